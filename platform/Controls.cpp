@@ -1,0 +1,615 @@
+#include "platform/Controls.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QCursor>
+#include <QEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMap>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTextCursor>
+#include <QTimer>
+#include <QToolButton>
+
+#include "platform/Errors.h"
+#include "platform/Form.h"
+#include "platform/QtText.h"
+#include "platform/Services.h"
+
+namespace platform {
+
+// ---- cursors ---------------------------------------------------------------------------
+
+namespace {
+QMap<int, QCursor>& cursorTable() {
+    static QMap<int, QCursor> table;
+    return table;
+}
+
+QCursor cursorFor(int number) {
+    if (number == crDefault) return QCursor(Qt::ArrowCursor);
+    if (number == crHandPoint) return QCursor(Qt::PointingHandCursor);
+    auto& t = cursorTable();
+    auto it = t.find(number);
+    return it != t.end() ? *it : QCursor(Qt::ArrowCursor);
+}
+}  // namespace
+
+void RegisterCursor(int number, const Bytes& resourceName) {
+    QPixmap pix(QStringLiteral(":/cursors/") + ToQ(resourceName) + QStringLiteral(".png"));
+    // The picture's hot spot is the tip of the index finger.
+    cursorTable()[number] = pix.isNull() ? QCursor(Qt::PointingHandCursor) : QCursor(pix, 10, 2);
+}
+
+// ---- font --------------------------------------------------------------------------------
+
+void Font::changed() {
+    if (onChange_) onChange_();
+}
+void Font::SetName(const Bytes& faceName) {
+    name_ = faceName;
+    changed();
+}
+int Font::Size() const {
+    // Points at 96 pixels to the inch, rounded as the Windows MulDiv does.
+    return (heightPx_ * 72 + 48) / 96;
+}
+void Font::SetSize(int points) {
+    const long long px = (static_cast<long long>(points) * 96 + (points >= 0 ? 36 : -36)) / 72;
+    heightPx_ = static_cast<int>(px < 0 ? -px : px);
+    changed();
+}
+void Font::SetHeight(int pixels) {
+    heightPx_ = pixels < 0 ? -pixels : pixels;
+    changed();
+}
+void Font::SetBold(bool on) {
+    bold_ = on;
+    changed();
+}
+void Font::SetItalic(bool on) {
+    italic_ = on;
+    changed();
+}
+void Font::SetColor(Color c) {
+    color_ = c;
+    changed();
+}
+void Font::Assign(const Font& other) {
+    name_ = other.name_;
+    heightPx_ = other.heightPx_;
+    bold_ = other.bold_;
+    italic_ = other.italic_;
+    color_ = other.color_;
+    changed();
+}
+
+// ---- control -----------------------------------------------------------------------------
+
+Control::Control(Container& parent, QWidget* widget, int left, int top, int width, int height)
+    : form_(parent.OwnerForm()), widget_(widget) {
+    widget_->setParent(parent.ClientWidget());
+    widget_->setGeometry(left, top, width, height);
+    font_.Assign(parent.ChildFont());
+    font_.onChange_ = [this] { ApplyFont(); };
+    ApplyFont();
+    widget_->show();
+}
+
+Control::~Control() {
+    font_.onChange_ = nullptr;
+    delete widget_;
+}
+
+void Control::ApplyFont() {
+    widget_->setFont(ToQFont(font_));
+    ApplyTextColor(font_.GetColor());
+}
+
+void Control::ApplyTextColor(Color c) {
+    QPalette pal = widget_->palette();
+    const QColor col = ToQColor(c);
+    pal.setColor(QPalette::WindowText, col);
+    pal.setColor(QPalette::ButtonText, col);
+    pal.setColor(QPalette::Text, col);
+    widget_->setPalette(pal);
+}
+
+void Control::SetEnabled(bool on) {
+    enabled_ = on;
+    widget_->setEnabled(on);
+}
+
+void Control::SetVisible(bool on) {
+    visible_ = on;
+    widget_->setVisible(on);
+}
+
+void Control::SetFocus() {
+    if (!enabled_ || !visible_ || !form_->Visible() || !form_->Enabled()) throw EInvalidOperation();
+    widget_->setFocus(Qt::OtherFocusReason);
+}
+
+bool Control::Focused() const {
+    QWidget* w = widget_->window()->focusWidget();
+    return w && (w == widget_ || widget_->isAncestorOf(w));
+}
+
+void Control::SetHint(const Bytes& hint) {
+    hint_ = hint;
+    widget_->setToolTip(ToQ(hint));
+}
+
+void Control::SetCursor(int number) {
+    cursor_ = number;
+    widget_->setCursor(cursorFor(number));
+}
+
+void Control::SetTabStop(bool on) {
+    tabStop_ = on;
+    widget_->setFocusPolicy(on ? Qt::StrongFocus : Qt::ClickFocus);
+}
+
+int Control::Left() const { return widget_->x(); }
+int Control::Top() const { return widget_->y(); }
+int Control::Width() const { return widget_->width(); }
+int Control::Height() const { return widget_->height(); }
+
+// ---- label -------------------------------------------------------------------------------
+
+class Label::Filter : public QObject {
+public:
+    explicit Filter(Label* label) : label_(label) {}
+    bool eventFilter(QObject*, QEvent* e) override {
+        switch (e->type()) {
+        case QEvent::Enter:
+            Guarded([this] { label_->MouseEnter(); });
+            break;
+        case QEvent::Leave:
+            Guarded([this] { label_->MouseLeave(); });
+            break;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick: {
+            auto* m = static_cast<QMouseEvent*>(e);
+            const int b = buttonNumber(m->button());
+            const QPoint p = m->position().toPoint();
+            Guarded([&] { label_->MouseDown(b, p.x(), p.y()); });
+            return true;
+        }
+        case QEvent::MouseButtonRelease: {
+            auto* m = static_cast<QMouseEvent*>(e);
+            const int b = buttonNumber(m->button());
+            const QPoint p = m->position().toPoint();
+            Guarded([&] { label_->MouseUp(b, p.x(), p.y()); });
+            return true;
+        }
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    static int buttonNumber(Qt::MouseButton b) {
+        if (b == Qt::RightButton) return 2;
+        if (b == Qt::MiddleButton) return 3;
+        return 1;
+    }
+    Label* label_;
+};
+
+namespace {
+Qt::Alignment qtAlign(Alignment a) {
+    switch (a) {
+    case Alignment::Right: return Qt::AlignRight | Qt::AlignTop;
+    case Alignment::Center: return Qt::AlignHCenter | Qt::AlignTop;
+    case Alignment::Left: break;
+    }
+    return Qt::AlignLeft | Qt::AlignTop;
+}
+}  // namespace
+
+Label::Label(Container& parent, int left, int top, int width, int height, const Bytes& caption,
+             Alignment align)
+    : Control(parent, new QLabel, left, top, width, height), filter_(std::make_unique<Filter>(this)) {
+    auto* l = static_cast<QLabel*>(widget_);
+    l->setTextFormat(Qt::PlainText);
+    l->setAlignment(qtAlign(align));
+    l->setAutoFillBackground(false);
+    l->installEventFilter(filter_.get());
+    // A label without a size of its own fits its text.
+    if (width == 0 || height == 0) l->setProperty("kiptestAutoSize", true);
+    SetCaption(caption);
+}
+
+Label::~Label() { widget_->removeEventFilter(filter_.get()); }
+
+void Label::SetCaption(const Bytes& caption) {
+    caption_ = caption;
+    auto* l = static_cast<QLabel*>(widget_);
+    l->setText(ToQ(caption));
+    if (l->property("kiptestAutoSize").toBool()) l->adjustSize();
+}
+
+void Label::SetWordWrap(bool on) { static_cast<QLabel*>(widget_)->setWordWrap(on); }
+
+void Label::SetTransparent(bool on) { widget_->setAttribute(Qt::WA_TranslucentBackground, on); }
+
+void Label::MouseDown(int, int, int) {}
+
+void Label::MouseUp(int button, int x, int y) {
+    if (button == 1 && widget_->rect().contains(x, y)) Click();
+}
+
+void Label::Click() {
+    if (Enabled() && OnClick) Guarded(OnClick);
+}
+
+void Label::CursorPos(int& x, int& y) const {
+    const QPoint p = widget_->mapFromGlobal(QCursor::pos());
+    x = p.x();
+    y = p.y();
+}
+
+void Label::Repaint() { widget_->update(); }
+
+// ---- buttons -----------------------------------------------------------------------------
+
+Button::Button(Container& parent, int left, int top, int width, int height, const Bytes& caption)
+    : Control(parent, new QPushButton, left, top, width, height) {
+    auto* b = static_cast<QAbstractButton*>(widget_);
+    QObject::connect(b, &QAbstractButton::clicked, b, [this] { Guarded([this] { Pressed(); }); });
+    SetCaption(caption);
+}
+
+void Button::SetCaption(const Bytes& caption) {
+    caption_ = caption;
+    static_cast<QAbstractButton*>(widget_)->setText(ToQ(caption));
+}
+
+void Button::SetDefault(bool on) {
+    if (auto* p = qobject_cast<QPushButton*>(widget_)) {
+        p->setDefault(on);
+        p->setAutoDefault(on);
+    }
+}
+
+void Button::Click() {
+    if (!Enabled()) return;
+    Guarded([this] { Pressed(); });
+}
+
+void Button::Pressed() {
+    if (OnClick) OnClick();
+}
+
+BitBtn::BitBtn(Container& parent, int left, int top, int width, int height, const Bytes& caption,
+               BitBtnKind kind, const char* glyph)
+    : Button(parent, left, top, width, height, caption), kind_(kind) {
+    if (glyph) {
+        QIcon icon(QStringLiteral(":/glyphs/") + QString::fromLatin1(glyph) + QStringLiteral(".png"));
+        static_cast<QAbstractButton*>(widget_)->setIcon(icon);
+    }
+}
+
+void BitBtn::Pressed() {
+    if (kind_ == BitBtnKind::Close) {
+        form_->Close();
+        return;
+    }
+    Button::Pressed();
+}
+
+SpeedButton::SpeedButton(Container& parent, int left, int top, int width, int height)
+    : Button(parent, left, top, width, height, Bytes()) {
+    static_cast<QPushButton*>(widget_)->setFlat(true);
+    SetTabStop(false);
+}
+
+// ---- one-line text -----------------------------------------------------------------------
+
+Edit::Edit(Container& parent, int left, int top, int width, int height, const Bytes& text)
+    : Control(parent, new QLineEdit, left, top, width, height) {
+    auto* e = static_cast<QLineEdit*>(widget_);
+    QObject::connect(e, &QLineEdit::textEdited, e, [this](const QString&) {
+        userEdited_ = true;
+        if (OnChange) Guarded(OnChange);
+    });
+    SetText(text);
+}
+
+Bytes Edit::Text() const {
+    if (userEdited_) return FromQ(static_cast<QLineEdit*>(widget_)->text());
+    return text_;
+}
+
+void Edit::SetText(const Bytes& text) {
+    text_ = text;
+    userEdited_ = false;
+    static_cast<QLineEdit*>(widget_)->setText(ToQ(text));
+}
+
+void Edit::UserType(const std::string& utf8) {
+    auto* e = static_cast<QLineEdit*>(widget_);
+    e->setText(QString::fromUtf8(utf8));
+    emit e->textEdited(e->text());
+}
+
+// ---- multi-line text ---------------------------------------------------------------------
+
+Memo::Memo(Container& parent, int left, int top, int width, int height)
+    : Control(parent, new QPlainTextEdit, left, top, width, height) {
+    auto* m = static_cast<QPlainTextEdit*>(widget_);
+    m->setTabChangesFocus(true);
+    m->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    m->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QObject::connect(m, &QPlainTextEdit::textChanged, m, [this] {
+        if (updating_) return;
+        userEdited_ = true;
+        if (OnChange) Guarded(OnChange);
+    });
+}
+
+void Memo::SyncFromUser() const {
+    if (!userEdited_) return;
+    text_ = FromQ(static_cast<QPlainTextEdit*>(widget_)->toPlainText());
+    userEdited_ = false;
+}
+
+Bytes Memo::Text() const {
+    SyncFromUser();
+    return text_;
+}
+
+void Memo::SetText(const Bytes& text) {
+    text_ = text;
+    userEdited_ = false;
+    updating_ = true;
+    static_cast<QPlainTextEdit*>(widget_)->setPlainText(ToQ(text));
+    updating_ = false;
+}
+
+void Memo::AppendLine(const Bytes& line) {
+    SyncFromUser();
+    const bool clean = text_.empty() ||
+                       (text_.size() >= 2 && text_.compare(text_.size() - 2, 2, "\r\n") == 0);
+    const Bytes piece = clean ? line + "\r\n" : "\r\n" + line;
+    text_ += piece;
+    // Only the new piece is converted and inserted: the logs grow for the whole run.
+    auto* m = static_cast<QPlainTextEdit*>(widget_);
+    updating_ = true;
+    QTextCursor c(m->document());
+    c.movePosition(QTextCursor::End);
+    c.insertText(ToQ(piece));
+    updating_ = false;
+    m->verticalScrollBar()->setValue(m->verticalScrollBar()->maximum());
+}
+
+void Memo::SetWordWrap(bool on) {
+    static_cast<QPlainTextEdit*>(widget_)->setLineWrapMode(on ? QPlainTextEdit::WidgetWidth
+                                                               : QPlainTextEdit::NoWrap);
+}
+
+void Memo::SetScrollBars(bool vertical) {
+    static_cast<QPlainTextEdit*>(widget_)->setVerticalScrollBarPolicy(
+        vertical ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+}
+
+void Memo::SetBorder(bool on) {
+    static_cast<QPlainTextEdit*>(widget_)->setFrameShape(on ? QFrame::StyledPanel : QFrame::NoFrame);
+}
+
+void Memo::SetBackground(Color c) {
+    QPalette pal = widget_->palette();
+    pal.setColor(QPalette::Base, ToQColor(c));
+    widget_->setPalette(pal);
+}
+
+void Memo::SetReadOnly(bool on) { static_cast<QPlainTextEdit*>(widget_)->setReadOnly(on); }
+
+void Memo::SetTabLeaves(bool on) { static_cast<QPlainTextEdit*>(widget_)->setTabChangesFocus(on); }
+
+void Memo::UserType(const std::string& utf8) {
+    // Goes through textChanged exactly as typing does.
+    static_cast<QPlainTextEdit*>(widget_)->setPlainText(QString::fromUtf8(utf8));
+}
+
+// ---- combo box ---------------------------------------------------------------------------
+
+ComboBox::ComboBox(Container& parent, int left, int top, int width, int height)
+    : Control(parent, new QComboBox, left, top, width, height) {
+    auto* c = static_cast<QComboBox*>(widget_);
+    c->setEditable(true);
+    c->setInsertPolicy(QComboBox::NoInsert);
+    QObject::connect(c->lineEdit(), &QLineEdit::textEdited, c, [this](const QString&) {
+        userEdited_ = true;
+        if (OnChange) Guarded(OnChange);
+    });
+    QObject::connect(c, &QComboBox::activated, c, [this](int index) {
+        if (index < 0 || index >= static_cast<int>(items_.size())) return;
+        text_ = items_[static_cast<size_t>(index)];
+        userEdited_ = false;
+        if (OnChange) Guarded(OnChange);
+    });
+}
+
+void ComboBox::AddItem(const Bytes& item) {
+    items_.push_back(item);
+    auto* c = static_cast<QComboBox*>(widget_);
+    const QSignalBlocker block(c);
+    const QString keep = c->currentText();
+    c->addItem(ToQ(item));
+    c->setEditText(keep);
+}
+
+Bytes ComboBox::Text() const {
+    if (userEdited_) return FromQ(static_cast<QComboBox*>(widget_)->currentText());
+    return text_;
+}
+
+void ComboBox::SetText(const Bytes& text) {
+    text_ = text;
+    userEdited_ = false;
+    auto* c = static_cast<QComboBox*>(widget_);
+    const QSignalBlocker block(c);
+    const QSignalBlocker blockEdit(c->lineEdit());
+    c->setEditText(ToQ(text));
+}
+
+void ComboBox::UserType(const std::string& utf8) {
+    auto* c = static_cast<QComboBox*>(widget_);
+    {
+        const QSignalBlocker block(c);
+        c->lineEdit()->setText(QString::fromUtf8(utf8));
+    }
+    emit c->lineEdit()->textEdited(c->lineEdit()->text());
+}
+
+void ComboBox::UserSelect(int index) {
+    auto* c = static_cast<QComboBox*>(widget_);
+    {
+        const QSignalBlocker block(c);
+        c->setCurrentIndex(index);
+    }
+    emit c->activated(index);
+}
+
+// ---- panel, bevel, image -----------------------------------------------------------------
+
+Panel::Panel(Container& parent, int left, int top, int width, int height, BevelCut outer,
+             BevelCut inner)
+    : Control(parent, new QFrame, left, top, width, height) {
+    auto* f = static_cast<QFrame*>(widget_);
+    const BevelCut main = outer != BevelCut::None ? outer : inner;
+    f->setFrameShape(main == BevelCut::None ? QFrame::NoFrame : QFrame::Panel);
+    f->setFrameShadow(main == BevelCut::Lowered ? QFrame::Sunken : QFrame::Raised);
+    f->setLineWidth(outer != BevelCut::None && inner != BevelCut::None ? 2 : 1);
+}
+
+Bevel::Bevel(Container& parent, int left, int top, int width, int height)
+    : Control(parent, new QFrame, left, top, width, height) {
+    auto* f = static_cast<QFrame*>(widget_);
+    f->setFrameShape(QFrame::Box);
+    f->setFrameShadow(QFrame::Sunken);
+    f->setAttribute(Qt::WA_TransparentForMouseEvents);
+    f->lower();
+}
+
+Image::Image(Container& parent, int left, int top, int width, int height, const char* resource)
+    : Control(parent, new QLabel, left, top, width, height) {
+    auto* l = static_cast<QLabel*>(widget_);
+    l->setScaledContents(true);
+    l->setPixmap(QPixmap(QString::fromLatin1(resource)));
+}
+
+// ---- menu --------------------------------------------------------------------------------
+
+MainMenu::MainMenu(Form& form) : form_(form), bar_(new QMenuBar) { form.AttachMenu(*this); }
+
+namespace {
+void connectTrigger(QAction* action, MenuItem* item) {
+    QObject::connect(action, &QAction::triggered, action, [item] { item->Click(); });
+}
+}  // namespace
+
+MenuItem::MenuItem(MainMenu& menu, const Bytes& caption) : caption_(caption) {
+    menu_ = new QMenu(ToQ(caption), menu.Bar());
+    action_ = menu.Bar()->addMenu(menu_);
+}
+
+MenuItem::MenuItem(MainMenu& menu, const Bytes& caption, Plain) : caption_(caption) {
+    action_ = menu.Bar()->addAction(ToQ(caption));
+    connectTrigger(action_, this);
+}
+
+MenuItem::MenuItem(MenuItem& parent, const Bytes& caption) : caption_(caption) {
+    if (!parent.menu_) parent.menu_ = new QMenu;  // not expected: top-level items have one
+    if (caption == "-") {
+        action_ = parent.menu_->addSeparator();
+    } else {
+        action_ = parent.menu_->addAction(ToQ(caption));
+        connectTrigger(action_, this);
+    }
+}
+
+MenuItem::~MenuItem() {
+    delete action_;
+    delete menu_;
+}
+
+void MenuItem::SetCaption(const Bytes& caption) {
+    caption_ = caption;
+    if (menu_) menu_->setTitle(ToQ(caption));
+    action_->setText(ToQ(caption));
+}
+
+void MenuItem::SetChecked(bool on) {
+    checked_ = on;
+    if (on) action_->setCheckable(true);
+    action_->setChecked(on);
+}
+
+void MenuItem::SetEnabled(bool on) {
+    enabled_ = on;
+    action_->setEnabled(on);
+}
+
+void MenuItem::Click() {
+    // Qt toggles a checkable action by itself; the check mark is the handler's business.
+    if (action_->isCheckable()) action_->setChecked(checked_);
+    if (enabled_ && OnClick) Guarded(OnClick);
+}
+
+// ---- timer -------------------------------------------------------------------------------
+
+Timer::Timer(Form& owner, int intervalMs) : timer_(new QTimer(owner.Window())), interval_(intervalMs) {
+    timer_->setTimerType(Qt::PreciseTimer);
+    QObject::connect(timer_, &QTimer::timeout, timer_, [this] { Tick(); });
+}
+
+Timer::~Timer() { delete timer_; }
+
+void Timer::SetEnabled(bool on) {
+    if (on == enabled_) return;  // enabling an enabled timer must not restart its interval
+    enabled_ = on;
+    if (on) {
+        ++starts_;
+        timer_->start(interval_);
+    } else {
+        timer_->stop();
+    }
+}
+
+void Timer::Tick() {
+    if (enabled_ && OnTimer) Guarded(OnTimer);
+}
+
+// ---- file dialogs ------------------------------------------------------------------------
+
+bool FileDialog::Execute() {
+    FileDialogRequest r;
+    r.save = save_;
+    r.title = Title;
+    r.filter = Filter;
+    r.defaultExt = DefaultExt;
+    r.fileName = FileName;
+    r.owner = &owner_;
+    Bytes path;
+    if (!services().RunFileDialog(r, path)) return false;
+    FileName = path;
+    return true;
+}
+
+}  // namespace platform

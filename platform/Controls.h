@@ -1,0 +1,382 @@
+#pragma once
+// The controls the windows are built from: small classes over Qt's standard widgets.
+// Texts go in and come out as CP932 bytes; a control returns exactly the bytes it was
+// given until the user edits it. Positions and sizes are absolute, in pixels.
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/Text.h"
+
+class QWidget;
+class QAction;
+class QMenu;
+class QMenuBar;
+class QTimer;
+
+namespace platform {
+
+class Control;
+class Form;
+
+enum class Color { Black, Navy, Red, Green, Teal, Purple, Blue, Aqua, BtnFace, WindowText, Window };
+
+// Screen cursor numbers.
+constexpr int crDefault = 0;
+constexpr int crHandPoint = -21;
+
+// Registers a cursor under a number, from a picture in the program's resources
+// (":/cursors/NAME.png"), replacing what the number held. Unknown names give the hand.
+void RegisterCursor(int number, const Bytes& resourceName);
+
+class Font {
+public:
+    const Bytes& Name() const { return name_; }
+    void SetName(const Bytes& faceName);
+    int Size() const;                 // points, at 96 pixels to the inch
+    void SetSize(int points);
+    int Height() const { return heightPx_; }  // character height in pixels
+    void SetHeight(int pixels);
+    bool Bold() const { return bold_; }
+    void SetBold(bool on);
+    bool Italic() const { return italic_; }
+    void SetItalic(bool on);
+    Color GetColor() const { return color_; }
+    void SetColor(Color c);
+
+    // Copies face, size, style and colour (the owner stays).
+    void Assign(const Font& other);
+
+private:
+    friend class Control;
+    friend class Form;
+    void changed();
+    std::function<void()> onChange_;
+    Bytes name_;
+    int heightPx_ = 12;
+    bool bold_ = false;
+    bool italic_ = false;
+    Color color_ = Color::WindowText;
+};
+
+// Something controls can be placed on: a form's client area or a panel.
+class Container {
+public:
+    virtual ~Container() = default;
+    virtual QWidget* ClientWidget() const = 0;
+    virtual const Font& ChildFont() const = 0;
+    virtual Form* OwnerForm() = 0;
+};
+
+enum class Alignment { Left, Right, Center };
+
+class Control {
+public:
+    virtual ~Control();
+    Control(const Control&) = delete;
+    Control& operator=(const Control&) = delete;
+
+    Font& font() { return font_; }
+    const Font& font() const { return font_; }
+
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool on);
+    bool Visible() const { return visible_; }
+    void SetVisible(bool on);
+
+    // Gives the keyboard focus; EInvalidOperation when the control or its window is
+    // disabled or hidden.
+    void SetFocus();
+    bool Focused() const;
+
+    const Bytes& Hint() const { return hint_; }
+    void SetHint(const Bytes& hint);  // shown as a tooltip on hover
+    int Cursor() const { return cursor_; }
+    void SetCursor(int number);
+    void SetTabStop(bool on);
+    bool TabStop() const { return tabStop_; }
+
+    int Left() const;
+    int Top() const;
+    int Width() const;
+    int Height() const;
+
+    Form* OwnerForm() const { return form_; }
+    QWidget* Widget() const { return widget_; }
+
+protected:
+    Control(Container& parent, QWidget* widget, int left, int top, int width, int height);
+    virtual void ApplyFont();
+    // Colour used for the text: the font's colour by default.
+    void ApplyTextColor(Color c);
+
+    Form* form_;
+    QWidget* widget_;
+    Font font_;
+
+private:
+    bool enabled_ = true;
+    bool visible_ = true;
+    bool tabStop_ = true;
+    int cursor_ = crDefault;
+    Bytes hint_;
+};
+
+class Label : public Control {
+public:
+    Label(Container& parent, int left, int top, int width, int height, const Bytes& caption,
+          Alignment align = Alignment::Left);
+    ~Label() override;
+    const Bytes& Caption() const { return caption_; }
+    void SetCaption(const Bytes& caption);
+    void SetWordWrap(bool on);
+    void SetTransparent(bool on);
+
+    std::function<void()> OnClick;
+
+    // Mouse events, overridable by derived labels. Each is also where a test simulates the
+    // event. `button` is 1 left, 2 right, 3 middle; (x, y) in the label's client coordinates.
+    virtual void MouseEnter() {}
+    virtual void MouseLeave() {}
+    virtual void MouseDown(int button, int x, int y);
+    virtual void MouseUp(int button, int x, int y);
+    void Click();  // as a left click: runs OnClick through the handler guard
+
+    // Where the mouse is now, in the label's client coordinates.
+    virtual void CursorPos(int& x, int& y) const;
+    void Repaint();
+
+private:
+    class Filter;
+    std::unique_ptr<Filter> filter_;
+    Bytes caption_;
+};
+
+class Button : public Control {
+public:
+    Button(Container& parent, int left, int top, int width, int height, const Bytes& caption);
+    const Bytes& Caption() const { return caption_; }
+    void SetCaption(const Bytes& caption);
+    void SetDefault(bool on);  // Enter in the window presses it
+
+    std::function<void()> OnClick;
+    // A press: does nothing when disabled, otherwise runs the press through the guard.
+    void Click();
+
+protected:
+    virtual void Pressed();
+
+private:
+    Bytes caption_;
+};
+
+enum class BitBtnKind { Custom, Close };
+
+class BitBtn : public Button {
+public:
+    // `glyph` names a picture in the program's resources (":/glyphs/NAME.png"); empty: none.
+    BitBtn(Container& parent, int left, int top, int width, int height, const Bytes& caption,
+           BitBtnKind kind = BitBtnKind::Custom, const char* glyph = nullptr);
+    BitBtnKind Kind() const { return kind_; }
+
+protected:
+    void Pressed() override;  // the close kind closes its window instead of OnClick
+
+private:
+    BitBtnKind kind_;
+};
+
+class SpeedButton : public Button {
+public:
+    SpeedButton(Container& parent, int left, int top, int width, int height);
+};
+
+class Edit : public Control {
+public:
+    Edit(Container& parent, int left, int top, int width, int height, const Bytes& text);
+    // The bytes last set, or the user's text as CP932 once the user has edited it.
+    Bytes Text() const;
+    void SetText(const Bytes& text);
+    // Types text as the user would (tests): replaces the text and marks it edited.
+    void UserType(const std::string& utf8);
+    std::function<void()> OnChange;
+
+private:
+    Bytes text_;
+    bool userEdited_ = false;
+    bool updating_ = false;
+};
+
+class Memo : public Control {
+public:
+    Memo(Container& parent, int left, int top, int width, int height);
+    // Whole text: lines separated by CR LF.
+    Bytes Text() const;
+    void SetText(const Bytes& text);
+    void Clear() { SetText(Bytes()); }
+    // Appends a line: S + CR LF when the text is empty or ends with CR LF, otherwise
+    // CR LF + S (the text then does not end with CR LF).
+    void AppendLine(const Bytes& line);
+
+    void SetWordWrap(bool on);
+    void SetScrollBars(bool vertical);
+    void SetBorder(bool on);
+    void SetBackground(Color c);
+    void SetReadOnly(bool on);
+    // Tab moves the focus out (rather than typing a tab).
+    void SetTabLeaves(bool on);
+
+    // Types text as the user would (tests): replaces the text, marks it edited.
+    void UserType(const std::string& utf8);
+    std::function<void()> OnChange;
+
+private:
+    void SyncFromUser() const;
+    mutable Bytes text_;
+    mutable bool userEdited_ = false;
+    bool updating_ = false;
+};
+
+class ComboBox : public Control {
+public:
+    ComboBox(Container& parent, int left, int top, int width, int height);
+    void AddItem(const Bytes& item);
+    const std::vector<Bytes>& Items() const { return items_; }
+    Bytes Text() const;
+    // Sets the text without running OnChange.
+    void SetText(const Bytes& text);
+    // Runs after each change of the text by the user: a keystroke or an item chosen.
+    std::function<void()> OnChange;
+
+    // Tests: the user types `utf8` (the whole new text) / picks item i.
+    void UserType(const std::string& utf8);
+    void UserSelect(int index);
+
+private:
+    std::vector<Bytes> items_;
+    Bytes text_;
+    bool userEdited_ = false;
+    bool updating_ = false;
+};
+
+enum class BevelCut { None, Raised, Lowered };
+
+class Panel : public Control, public Container {
+public:
+    Panel(Container& parent, int left, int top, int width, int height, BevelCut outer,
+          BevelCut inner);
+    QWidget* ClientWidget() const override { return widget_; }
+    const Font& ChildFont() const override { return font_; }
+    Form* OwnerForm() override { return form_; }
+};
+
+class Bevel : public Control {
+public:
+    Bevel(Container& parent, int left, int top, int width, int height);
+};
+
+class Image : public Control {
+public:
+    // `resource` names a picture (":/..."); it is stretched to the control's size.
+    Image(Container& parent, int left, int top, int width, int height, const char* resource);
+};
+
+class MainMenu;
+
+class MenuItem {
+public:
+    // A top-level item with a drop-down of sub-items.
+    MenuItem(MainMenu& menu, const Bytes& caption);
+    // A top-level item with no sub-items: clicking it does nothing but run OnClick.
+    struct Plain {};
+    MenuItem(MainMenu& menu, const Bytes& caption, Plain);
+    // A sub-item; the caption "-" makes a separator.
+    MenuItem(MenuItem& parent, const Bytes& caption);
+    ~MenuItem();
+    MenuItem(const MenuItem&) = delete;
+    MenuItem& operator=(const MenuItem&) = delete;
+
+    const Bytes& Caption() const { return caption_; }
+    void SetCaption(const Bytes& caption);
+    bool Checked() const { return checked_; }
+    void SetChecked(bool on);
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool on);
+
+    std::function<void()> OnClick;
+    void Click();  // as the user choosing it
+
+    QAction* Action() const { return action_; }
+
+private:
+    Bytes caption_;
+    bool checked_ = false;
+    bool enabled_ = true;
+    QAction* action_ = nullptr;
+    QMenu* menu_ = nullptr;
+};
+
+class MainMenu {
+public:
+    explicit MainMenu(Form& form);
+    QMenuBar* Bar() const { return bar_; }
+    Form& OwnerForm() const { return form_; }
+
+private:
+    Form& form_;
+    QMenuBar* bar_;
+};
+
+class Timer {
+public:
+    explicit Timer(Form& owner, int intervalMs = 1000);
+    ~Timer();
+    Timer(const Timer&) = delete;
+    Timer& operator=(const Timer&) = delete;
+
+    bool Enabled() const { return enabled_; }
+    // Enabling a disabled timer starts a fresh interval; enabling an enabled one changes
+    // nothing; disabling stops the ticks.
+    void SetEnabled(bool on);
+    int Interval() const { return interval_; }
+    std::function<void()> OnTimer;
+    // One tick, as if the interval had run out (tests): runs OnTimer through the guard.
+    void Tick();
+    // Fresh intervals started so far (tests).
+    int Starts() const { return starts_; }
+
+private:
+    QTimer* timer_;
+    bool enabled_ = false;
+    int interval_;
+    int starts_ = 0;
+};
+
+class FileDialog {
+public:
+    Bytes Filter;
+    Bytes DefaultExt;
+    Bytes FileName;
+    Bytes Title;
+    // Runs the dialog; on confirmation FileName holds the chosen path.
+    bool Execute();
+
+protected:
+    FileDialog(Form& owner, bool save) : owner_(owner), save_(save) {}
+
+private:
+    Form& owner_;
+    bool save_;
+};
+
+class OpenDialog : public FileDialog {
+public:
+    explicit OpenDialog(Form& owner) : FileDialog(owner, false) {}
+};
+
+class SaveDialog : public FileDialog {
+public:
+    explicit SaveDialog(Form& owner) : FileDialog(owner, true) {}
+};
+
+}  // namespace platform

@@ -1,0 +1,105 @@
+#pragma once
+// A top-level window. Controls are members of the derived window class and are placed on
+// its client area. Show() on a hidden window makes it visible, runs OnShow and brings it to
+// the front; on a visible window it only brings it to the front. Closing any window but the
+// application's main window hides it; closing the main window ends the event loop.
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/Controls.h"
+
+namespace platform {
+
+enum class BorderStyle {
+    Single,    // fixed size; system menu and minimise box
+    Dialog,    // fixed size; close box only
+    Sizeable,  // ordinary resizable frame
+};
+
+struct FormDesign {
+    Bytes caption;
+    int left = 0, top = 0;
+    int width = 0, height = 0;
+    bool sizeIsClient = true;  // false: width/height are the outer size of the frame
+    BorderStyle border = BorderStyle::Sizeable;
+    Bytes fontName;            // default font of the window's controls
+    int fontHeightPx = 12;
+    Color fontColor = Color::WindowText;
+};
+
+class Form : public Container {
+public:
+    explicit Form(const FormDesign& design);
+    ~Form() override;
+    Form(const Form&) = delete;
+    Form& operator=(const Form&) = delete;
+
+    const Bytes& Caption() const { return caption_; }
+    void SetCaption(const Bytes& caption);
+
+    void Show();
+    void Hide();
+    // As the user closing the window: runs OnClose, then hides it (or, for the main window,
+    // ends the event loop).
+    void Close();
+    bool Visible() const;
+    bool Enabled() const;
+
+    Font& font() { return font_; }
+    QWidget* ClientWidget() const override;
+    const Font& ChildFont() const override { return font_; }
+    Form* OwnerForm() override { return this; }
+    QWidget* Window() const;
+
+    // Keyboard focus moves through these with Tab, in this order.
+    void SetTabOrder(const std::vector<Control*>& order);
+    // The control that has the focus within this window, if any.
+    Control* ActiveControl() const;
+    void SetWindowIcon(const char* resource);
+
+    std::function<void()> OnShow;   // hidden -> visible
+    std::function<void()> OnClose;  // the user closes it
+
+    // The menu bar sits above the client area; the client area keeps its size.
+    void AttachMenu(MainMenu& menu);
+
+private:
+    class Frame;
+    friend class Frame;
+    void closedByUser();
+    Frame* window_;
+    QWidget* client_;
+    Bytes caption_;
+    Font font_;
+    FormDesign design_;
+    std::vector<Control*> tabOrder_;
+};
+
+// Application-wide state: title, main window, help file and the event loop.
+class Application {
+public:
+    // Creates the Qt application. Call once, before any window exists.
+    static void Initialize(int& argc, char** argv);
+    static void SetTitle(const Bytes& title);
+    static const Bytes& Title();
+    // The first window created becomes the main window.
+    static void RegisterForm(Form* form);
+    static Form* MainForm();
+    static void ResetMainForm();  // tests: before a new window set is made
+    static int Run();
+    static void Terminate();
+
+    static void SetHelpFile(const Bytes& name);
+    static const Bytes& HelpFile();
+    // Asks the help viewer (through the services) with a command and data.
+    static void HelpCommand(int command, int data);
+
+    // Where the program's own data files (sounds, help, samples) are: the folders searched
+    // after the current folder.
+    static std::vector<std::string> DataDirs();
+};
+
+constexpr int HELP_CONTENTS = 3;
+
+}  // namespace platform

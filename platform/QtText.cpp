@@ -1,0 +1,51 @@
+#include "platform/QtText.h"
+
+#include <QApplication>
+#include <QPalette>
+
+namespace platform {
+
+QString ToQ(const Bytes& bytes) {
+    QString s = QString::fromUtf8(questions::cp932ToUtf8(bytes));
+    if (s.contains(QChar('\r'))) {
+        s.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        s.replace(QChar('\r'), QChar('\n'));
+    }
+    return s;
+}
+
+Bytes FromQ(const QString& text) {
+    QString s = text;
+    // QPlainTextEdit hands back U+2029 between paragraphs in some paths.
+    s.replace(QChar(0x2029), QChar('\n'));
+    s.replace(QLatin1String("\n"), QLatin1String("\r\n"));
+    const QByteArray utf8 = s.toUtf8();
+    return questions::utf8ToCp932(std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())));
+}
+
+QColor ToQColor(Color c) {
+    switch (c) {
+    case Color::Black: return QColor(0, 0, 0);
+    case Color::Navy: return QColor(0, 0, 0x80);
+    case Color::Red: return QColor(0xFF, 0, 0);
+    case Color::Green: return QColor(0, 0x80, 0);
+    case Color::Teal: return QColor(0, 0x80, 0x80);
+    case Color::Purple: return QColor(0x80, 0, 0x80);
+    case Color::Blue: return QColor(0, 0, 0xFF);
+    case Color::Aqua: return QColor(0, 0xFF, 0xFF);
+    case Color::BtnFace: return QApplication::palette().color(QPalette::Button);
+    case Color::WindowText: return QApplication::palette().color(QPalette::WindowText);
+    case Color::Window: return QApplication::palette().color(QPalette::Window);
+    }
+    return QColor(0, 0, 0);
+}
+
+QFont ToQFont(const Font& f) {
+    QFont q(ToQ(f.Name()));
+    q.setPixelSize(f.Height() > 0 ? f.Height() : 1);
+    q.setBold(f.Bold());
+    q.setItalic(f.Italic());
+    return q;
+}
+
+}  // namespace platform

@@ -1,0 +1,19 @@
+#pragma once
+// The one place where CP932 bytes become characters on screen and back. Internal to the
+// platform layer.
+#include <QColor>
+#include <QFont>
+#include <QString>
+
+#include "platform/Controls.h"
+
+namespace platform {
+
+// Bytes -> characters, CR LF (and a lone CR) as a line break.
+QString ToQ(const Bytes& bytes);
+// Characters -> bytes; line breaks come back as CR LF.
+Bytes FromQ(const QString& text);
+QColor ToQColor(Color c);
+QFont ToQFont(const Font& f);
+
+}  // namespace platform

@@ -1,0 +1,128 @@
+#include "platform/Services.h"
+
+#include <QDate>
+#include <QDir>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLocale>
+#include <QMessageBox>
+#include <QUrl>
+#include <ctime>
+
+#include "platform/Desktop.h"
+#include "platform/Form.h"
+#include "platform/QtText.h"
+
+namespace platform {
+
+namespace {
+std::unique_ptr<Services>& current() {
+    static std::unique_ptr<Services> s;
+    return s;
+}
+
+// "desc|pattern|desc|pattern" -> Qt's "desc (pattern)" entries. "*.*" means every file
+// here as it does on Windows, so it becomes "*".
+QStringList nameFilters(const Bytes& filter) {
+    const QStringList parts = ToQ(filter).split(QChar('|'));
+    QStringList out;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QStringList patterns = parts[i + 1].split(QChar(';'), Qt::SkipEmptyParts);
+        for (QString& p : patterns)
+            if (p == QLatin1String("*.*")) p = QStringLiteral("*");
+        out << parts[i] + QStringLiteral(" (") + patterns.join(QChar(' ')) + QChar(')');
+    }
+    return out;
+}
+
+class RealServices : public Services {
+public:
+    bool RunFileDialog(const FileDialogRequest& r, Bytes& path) override {
+        QWidget* parent = r.owner ? r.owner->Window() : nullptr;
+        QFileDialog dlg(parent);
+        dlg.setOption(QFileDialog::DontUseNativeDialog, true);
+        dlg.setAcceptMode(r.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+        // A typed name of a file that does not exist passes; loading it then fails.
+        dlg.setFileMode(QFileDialog::AnyFile);
+        if (r.save) dlg.setOption(QFileDialog::DontConfirmOverwrite, true);
+        if (!r.title.empty()) dlg.setWindowTitle(ToQ(r.title));
+        const QStringList filters = nameFilters(r.filter);
+        if (!filters.isEmpty()) {
+            dlg.setNameFilters(filters);
+            dlg.selectNameFilter(filters.first());
+        }
+        if (!r.defaultExt.empty()) dlg.setDefaultSuffix(ToQ(r.defaultExt));
+        if (!r.fileName.empty()) {
+            const QFileInfo fi(ToQ(r.fileName));
+            if (fi.isAbsolute()) dlg.setDirectory(fi.absolutePath());
+            dlg.selectFile(fi.fileName());
+        }
+        if (dlg.exec() != QDialog::Accepted) return false;
+        const QStringList files = dlg.selectedFiles();
+        if (files.isEmpty()) return false;
+        path = FromQ(files.first());
+        return true;
+    }
+
+    void ShowMessage(const MessageBoxRequest& r) override {
+        QWidget* parent = r.owner ? r.owner->Window() : (Application::MainForm() ? Application::MainForm()->Window() : nullptr);
+        QMessageBox box(parent);
+        box.setWindowTitle(ToQ(r.caption));
+        box.setText(ToQ(r.text));
+        box.setTextFormat(Qt::PlainText);
+        box.setStandardButtons(QMessageBox::Ok);
+        switch (r.icon) {
+        case MsgIcon::Error: box.setIcon(QMessageBox::Critical); break;
+        case MsgIcon::Information: box.setIcon(QMessageBox::Information); break;
+        case MsgIcon::None: box.setIcon(QMessageBox::NoIcon); break;
+        }
+        box.setWindowModality(r.owner ? Qt::WindowModal : Qt::ApplicationModal);
+        box.exec();
+    }
+
+    void PlaySound(const Bytes& fileName) override { PlayWaveSync(fileName); }
+
+    void ShowHelp(const Bytes& fileName, int command, Form* owner) override {
+        ShowHelpWindow(fileName, command, owner);
+    }
+
+    void ShellExecute(const Bytes& verb, const Bytes& target) override {
+        if (verb != "OPEN" && verb != "open") return;
+        // The address goes to the desktop's URL handler as one argument; no shell command
+        // line is ever built from it.
+        QDesktopServices::openUrl(QUrl::fromUserInput(ToQ(target)));
+    }
+
+    int64_t Now() override { return static_cast<int64_t>(std::time(nullptr)); }
+
+    Bytes ShortDate() override {
+        return FromQ(QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat));
+    }
+};
+}  // namespace
+
+Services& services() {
+    auto& s = current();
+    if (!s) s = MakeRealServices();
+    return *s;
+}
+
+std::unique_ptr<Services> SetServices(std::unique_ptr<Services> s) {
+    std::swap(current(), s);
+    return s;
+}
+
+std::unique_ptr<Services> MakeRealServices() { return std::make_unique<RealServices>(); }
+
+std::string FindDataFile(const Bytes& name) {
+    const QString n = ToQ(name);
+    if (QFileInfo(n).isFile()) return QFileInfo(n).absoluteFilePath().toStdString();
+    for (const std::string& dir : Application::DataDirs()) {
+        const QFileInfo fi(QDir(QString::fromStdString(dir)).filePath(n));
+        if (fi.isFile()) return fi.absoluteFilePath().toStdString();
+    }
+    return {};
+}
+
+}  // namespace platform

@@ -1,0 +1,56 @@
+#pragma once
+// Everything that talks to the world outside the windows goes through Services, so that
+// tests can replace it with a scripted fake.
+#include <cstdint>
+#include <memory>
+
+#include "platform/Text.h"
+
+namespace platform {
+
+class Form;
+
+struct FileDialogRequest {
+    bool save = false;
+    Bytes title;        // empty: the platform's default title
+    Bytes filter;       // "desc|pattern|desc|pattern..." as the controls hold it
+    Bytes defaultExt;   // without the dot; added to a typed name that has none
+    Bytes fileName;     // initial file name (may hold a folder)
+    Form* owner = nullptr;
+};
+
+enum class MsgIcon { None, Error, Information };
+
+struct MessageBoxRequest {
+    Bytes caption;
+    Bytes text;
+    MsgIcon icon = MsgIcon::None;
+    Form* owner = nullptr;  // nullptr: application-modal
+};
+
+class Services {
+public:
+    virtual ~Services() = default;
+    // Returns true and sets `path` (CP932 bytes) when the user confirms.
+    virtual bool RunFileDialog(const FileDialogRequest& request, Bytes& path) = 0;
+    // Shows a modal message box with one OK button; returns when it is closed.
+    virtual void ShowMessage(const MessageBoxRequest& request) = 0;
+    // Plays a wave file found by bare name, synchronously; the default event sound when
+    // the file is missing. Never fails.
+    virtual void PlaySound(const Bytes& fileName) = 0;
+    // Asks the help viewer for the contents of a help file found by bare name.
+    virtual void ShowHelp(const Bytes& fileName, int command, Form* owner) = 0;
+    // Performs a verb ("OPEN") on a target (an address), passed as one argument.
+    virtual void ShellExecute(const Bytes& verb, const Bytes& target) = 0;
+    // Seconds since 1970-01-01 UTC.
+    virtual int64_t Now() = 0;
+    // Today's date in the locale's short format.
+    virtual Bytes ShortDate() = 0;
+};
+
+Services& services();
+// Installs a new implementation; returns the old one.
+std::unique_ptr<Services> SetServices(std::unique_ptr<Services> s);
+std::unique_ptr<Services> MakeRealServices();
+
+}  // namespace platform

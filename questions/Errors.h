@@ -1,0 +1,42 @@
+#pragma once
+// Errors raised by the line list and the file code. what() carries the message as
+// Shift-JIS bytes, exactly as the error report shows it.
+#include <stdexcept>
+#include <string>
+
+namespace questions {
+
+class Error : public std::runtime_error {
+public:
+    explicit Error(const std::string& sjisMessage) : std::runtime_error(sjisMessage) {}
+};
+
+// Index out of range: "ﾘｽﾄのｲﾝﾃﾞｯｸｽが範囲を超えています (%d)".
+class EListError : public Error {
+public:
+    explicit EListError(int index);
+    int index() const { return index_; }
+
+private:
+    int index_;
+};
+
+// "ﾌｧｲﾙ %s は開けません"
+class EFOpenError : public Error {
+public:
+    explicit EFOpenError(const std::string& path);
+};
+
+// "ﾌｧｲﾙ %s を作成できません"
+class EFCreateError : public Error {
+public:
+    explicit EFCreateError(const std::string& path);
+};
+
+// "ｽﾄﾘｰﾑへの書き込みｴﾗｰ"
+class EWriteError : public Error {
+public:
+    EWriteError();
+};
+
+}  // namespace questions

@@ -1,0 +1,53 @@
+#pragma once
+// The question file held as an ordered list of byte strings.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace questions {
+
+class LineList {
+public:
+    int Count() const;
+    const std::string& Get(int i) const;      // EListError(i) outside 0..Count-1
+    void Put(int i, const std::string& s);   // EListError(i) outside 0..Count-1
+    void Insert(int i, const std::string& s);// EListError(i) outside 0..Count
+    void Add(const std::string& s);
+    void Delete(int i);                      // EListError(i) outside 0..Count-1
+    void Clear();
+
+    // Replaces the content with the file's lines (CR, LF, CR LF end a line; NUL ends the
+    // text). EFOpenError(path) if the file cannot be opened or read; the list is then
+    // unchanged. `path` is CP932 bytes, as the dialogs hand it over.
+    void LoadFromFile(const std::string& path);
+    // Writes every line followed by CR LF. The old file is replaced only once the new
+    // content is completely on disk: EFCreateError(path) when the file cannot be created,
+    // EWriteError on a short write; in both cases an existing file is left untouched.
+    void SaveToFile(const std::string& path) const;
+
+    // Splits text by the loading rules (exposed for tests and fuzzing).
+    void SetText(std::string_view bytes);
+    // Every line followed by CR LF.
+    std::string Text() const;
+
+private:
+    std::vector<std::string> lines_;
+};
+
+// The decimal reading rule of header values: leading white space (9..13, blank) skipped,
+// optional sign, digits up to the first non-digit; 0 when there are none.
+// Saturates at the 32-bit range instead of overflowing.
+int32_t DecimalValue(const std::string& s);
+
+// Plain decimal text of a number ("-5", "0", "12").
+std::string DecimalText(int64_t v);
+
+// Turns seven-line records into six-line ones by deleting the seventh line of each.
+// `p` is the caller's position variable: it is updated as the deletion goes on, so that
+// after an EListError it holds the failed position.
+void ConvertSevenLineRecords(LineList& list, int32_t& p);
+
+// File system name of a CP932 path. On this system file names are UTF-8.
+std::string NativePath(const std::string& path);
+
+}  // namespace questions

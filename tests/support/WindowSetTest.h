@@ -1,0 +1,20 @@
+#pragma once
+// A fixture that makes the program's four windows afresh for each test, with the fake
+// services reset (clock fixed, no dialog answers scripted).
+#include <gtest/gtest.h>
+
+#include "app/WindowSet.h"
+#include "forms/Kipedit.h"
+#include "forms/UKipt112.h"
+#include "forms/Unit1.h"
+#include "forms/Unit2.h"
+#include "support/FakeServices.h"
+
+class WindowSetTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fake().Reset();
+        app::CreateWindowSet();
+    }
+    void TearDown() override { app::DestroyWindowSet(); }
+};
