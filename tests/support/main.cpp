@@ -1,7 +1,9 @@
 // Test main: a Qt application on the offscreen platform, with the fake services installed.
 #include <gtest/gtest.h>
 
+#include <QString>
 #include <QtGlobal>
+#include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -15,7 +17,7 @@ FakeServices* g_fake = nullptr;
 
 void quietHandler(QtMsgType type, const QMessageLogContext&, const QString& msg) {
     // Harmless under the offscreen platform; every other message is kept.
-    if (msg.contains(QLatin1String("propagateSizeHints"))) return;
+    if (msg.contains(QLatin1String("propagateSizeHints")) || msg.contains(QLatin1String("does not support raise"))) return;
     if (type == QtFatalMsg) abort();
     fprintf(stderr, "%s\n", qPrintable(msg));
 }

@@ -1,0 +1,37 @@
+# Shared by the end-to-end scripts: a private X server for the program under test.
+# Sourced; defines start_xvfb, wait_window and stop_all.
+set -euo pipefail
+
+start_xvfb() {
+  for n in $(seq 90 140); do
+    if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then
+      Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+      XVFB_PID=$!
+      export DISPLAY=":$n"
+      for _ in $(seq 1 100); do
+        xdpyinfo >/dev/null 2>&1 && return 0
+        sleep 0.05
+      done
+      kill "$XVFB_PID" 2>/dev/null || true
+    fi
+  done
+  echo "no X display could be started" >&2
+  return 1
+}
+
+# wait_window NAME-REGEX [SECONDS]: prints the window id once a visible window matches.
+wait_window() {
+  local name=$1 limit=${2:-20} id
+  for _ in $(seq 1 $((limit * 10))); do
+    id=$(xdotool search --onlyvisible --name "$name" 2>/dev/null | head -n 1 || true)
+    if [ -n "$id" ]; then echo "$id"; return 0; fi
+    sleep 0.1
+  done
+  echo "window '$name' did not appear within ${limit}s" >&2
+  return 1
+}
+
+stop_all() {
+  [ -n "${APP_PID:-}" ] && kill "$APP_PID" 2>/dev/null || true
+  [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null || true
+}

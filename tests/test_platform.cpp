@@ -1,0 +1,206 @@
+// The platform layer: bytes at the screen boundary, the handler guard and error report, the
+// timer's enable rule and the show rule.
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "platform/Errors.h"
+#include "platform/Form.h"
+#include "questions/Errors.h"
+#include "support/FakeServices.h"
+
+namespace {
+
+platform::FormDesign testDesign(bool first = false) {
+    platform::FormDesign d;
+    d.caption = "test";
+    d.width = 300;
+    d.height = 200;
+    d.fontName = S("ＭＳ Ｐゴシック");
+    (void)first;
+    return d;
+}
+
+class PlatformTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fake().Reset();
+        platform::Application::ResetMainForm();
+        platform::Application::SetTitle(S("KipKip TEST ver1.3"));
+        main_ = std::make_unique<platform::Form>(testDesign());
+        other_ = std::make_unique<platform::Form>(testDesign());
+        main_->Show();
+    }
+    void TearDown() override {
+        other_.reset();
+        main_.reset();
+        platform::Application::ResetMainForm();
+    }
+    std::unique_ptr<platform::Form> main_;
+    std::unique_ptr<platform::Form> other_;
+};
+
+TEST_F(PlatformTest, CaptionKeepsInvalidShiftJisBytesExactly) {
+    // A lone lead byte, 0xFF, a lead byte at the end: not valid CP932, yet the caption must
+    // compare equal to the line it was set from.
+    const std::string raw = std::string("A\x81") + "\xFF" + "B\x82\xA0" + "\x9F";
+    platform::Button b(*main_, 0, 0, 50, 20, raw);
+    platform::Label l(*main_, 0, 30, 50, 20, raw);
+    platform::Edit e(*main_, 0, 60, 50, 20, raw);
+    platform::Memo m(*main_, 0, 90, 50, 50);
+    m.SetText(raw);
+    EXPECT_EQ(b.Caption(), raw);
+    EXPECT_EQ(l.Caption(), raw);
+    EXPECT_EQ(e.Text(), raw);
+    EXPECT_EQ(m.Text(), raw);
+}
+
+TEST_F(PlatformTest, UserTextComesBackAsCp932WithCrLf) {
+    platform::Edit e(*main_, 0, 0, 100, 20, "x");
+    e.UserType("日本語\xE2\x82\xAC");  // the euro sign is not in CP932
+    EXPECT_EQ(e.Text(), S("日本語") + "?");
+
+    platform::Memo m(*main_, 0, 30, 100, 50);
+    m.UserType("一\n二");
+    EXPECT_EQ(m.Text(), S("一") + "\r\n" + S("二"));
+}
+
+TEST_F(PlatformTest, MemoAppendsLinesByTheLogRule) {
+    platform::Memo m(*main_, 0, 0, 100, 50);
+    m.AppendLine("a");
+    m.AppendLine("b");
+    EXPECT_EQ(m.Text(), "a\r\nb\r\n");
+    // The user typed at the end without a line break: the next line starts on a new line
+    // and the text then ends without CR LF.
+    m.UserType("a\nb\nc");
+    m.AppendLine("d");
+    EXPECT_EQ(m.Text(), "a\r\nb\r\nc\r\nd");
+    m.AppendLine("e");
+    EXPECT_EQ(m.Text(), "a\r\nb\r\nc\r\nd\r\ne");
+}
+
+TEST(ErrorReportText, AddsAFullStopByByteValue) {
+    struct Case {
+        std::string message, expected;
+    } cases[] = {
+        {"", ""},
+        {"abc", "abc."},
+        {"abc.", "abc."},
+        {"(13)", "(13)"},
+        {"x 7", "x 7."},
+        {"a!", "a!"},
+        {S("ﾌｧｲﾙ"), S("ﾌｧｲﾙ") + "."},
+        {S("開けません"), S("開けません") + "."},
+    };
+    for (const auto& c : cases) EXPECT_EQ(platform::ErrorReportText(c.message), c.expected) << c.message;
+}
+
+TEST_F(PlatformTest, ErrorInAHandlerIsReportedAndTheProgramGoesOn) {
+    platform::Button b(*main_, 0, 0, 50, 20, "b");
+    int after = 0;
+    b.OnClick = [] { throw questions::EListError(13); };
+    b.Click();
+    b.OnClick = [&] { ++after; };
+    b.Click();
+    ASSERT_EQ(fake().messages.size(), 1u);
+    const auto& report = fake().messages[0];
+    EXPECT_EQ(report.caption, S("KipKip TEST ver1.3"));
+    EXPECT_EQ(report.icon, platform::MsgIcon::Error);
+    EXPECT_EQ(report.text, S("ﾘｽﾄのｲﾝﾃﾞｯｸｽが範囲を超えています (13)"));  // ends in ")": no "."
+    EXPECT_EQ(after, 1);
+
+    b.OnClick = [] { throw std::runtime_error("boom"); };
+    b.Click();
+    ASSERT_EQ(fake().Errors().size(), 2u);
+    EXPECT_EQ(fake().Errors()[1], "boom.");
+}
+
+TEST_F(PlatformTest, DisabledButtonIgnoresPresses) {
+    platform::Button b(*main_, 0, 0, 50, 20, "b");
+    int clicks = 0;
+    b.OnClick = [&] { ++clicks; };
+    b.SetEnabled(false);
+    b.Click();
+    EXPECT_EQ(clicks, 0);
+}
+
+TEST_F(PlatformTest, FocusingADisabledControlRaisesTheFocusError) {
+    platform::Button b(*main_, 0, 0, 50, 20, "b");
+    b.SetEnabled(false);
+    try {
+        b.SetFocus();
+        FAIL() << "no error";
+    } catch (const platform::EInvalidOperation& e) {
+        EXPECT_EQ(std::string(e.what()), S("無効/非表示ｳｨﾝﾄﾞｳにはﾌｫｰｶｽを設定できません"));
+    }
+    b.SetEnabled(true);
+    EXPECT_NO_THROW(b.SetFocus());
+    // A control on a hidden window cannot take the focus either.
+    platform::Button hidden(*other_, 0, 0, 50, 20, "h");
+    EXPECT_THROW(hidden.SetFocus(), platform::EInvalidOperation);
+}
+
+TEST_F(PlatformTest, TimerEnableRule) {
+    platform::Timer t(*main_, 1000);
+    int ticks = 0;
+    t.OnTimer = [&] { ++ticks; };
+    EXPECT_FALSE(t.Enabled());
+    t.Tick();  // a disabled timer does not tick
+    EXPECT_EQ(ticks, 0);
+    t.SetEnabled(true);
+    EXPECT_EQ(t.Starts(), 1);
+    t.SetEnabled(true);  // already running: the interval is not restarted
+    EXPECT_EQ(t.Starts(), 1);
+    t.Tick();
+    EXPECT_EQ(ticks, 1);
+    t.SetEnabled(false);
+    t.SetEnabled(true);  // a fresh interval
+    EXPECT_EQ(t.Starts(), 2);
+}
+
+TEST_F(PlatformTest, ShowRunsTheShowingHandlerOnlyFromHidden) {
+    int shown = 0;
+    other_->OnShow = [&] { ++shown; };
+    EXPECT_FALSE(other_->Visible());
+    other_->Show();
+    EXPECT_TRUE(other_->Visible());
+    other_->Show();
+    EXPECT_EQ(shown, 1);
+    other_->Close();  // not the main window: only hidden
+    EXPECT_FALSE(other_->Visible());
+    other_->Show();
+    EXPECT_EQ(shown, 2);
+}
+
+TEST_F(PlatformTest, CloseKindButtonHidesItsWindowWithoutItsHandler) {
+    other_->Show();
+    platform::BitBtn close(*other_, 0, 0, 50, 20, S("閉じる(&C)"), platform::BitBtnKind::Close);
+    int clicks = 0;
+    close.OnClick = [&] { ++clicks; };
+    close.Click();
+    EXPECT_FALSE(other_->Visible());
+    EXPECT_EQ(clicks, 0);
+}
+
+TEST_F(PlatformTest, MenuItemKeepsItsCheckMarkUnderHandlerControl) {
+    platform::MainMenu menu(*main_);
+    platform::MenuItem top(menu, "T");
+    platform::MenuItem item(top, "I");
+    int clicks = 0;
+    item.OnClick = [&] { ++clicks; };
+    item.SetChecked(true);
+    item.Click();
+    EXPECT_TRUE(item.Checked());
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(PlatformTest, FontSizeInPointsAndPixels) {
+    platform::Label l(*main_, 0, 0, 10, 10, "x");
+    l.font().SetHeight(16);
+    EXPECT_EQ(l.font().Size(), 12);
+    l.font().SetSize(14);
+    EXPECT_EQ(l.font().Height(), 19);
+    EXPECT_EQ(l.font().Size(), 14);
+}
+
+}  // namespace
