@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 using questions::cp932ToUtf8;
 using questions::sj;
@@ -15,6 +16,8 @@ struct DecodeCase {
     std::string cp932;
     std::string utf8;
 };
+
+void PrintTo(const DecodeCase& c, std::ostream* os) { *os << c.name; }
 
 class Cp932Decode : public testing::TestWithParam<DecodeCase> {};
 
@@ -41,6 +44,8 @@ struct EncodeCase {
     std::string utf8;
     std::string cp932;
 };
+
+void PrintTo(const EncodeCase& c, std::ostream* os) { *os << c.name; }
 
 class Cp932Encode : public testing::TestWithParam<EncodeCase> {};
 
@@ -70,15 +75,35 @@ TEST(Cp932, RoundTripKeepsValidBytes) {
     EXPECT_EQ(utf8ToCp932(utf8), bytes);
 }
 
-TEST(Cp932, LargeTextWithManyInvalidBytesDecodes) {
-    // Every other byte is invalid: each one must cost a replacement, not a fresh buffer.
+TEST(Cp932, ManyReplacementsInLongText) {
     std::string bytes;
-    std::string expected;
+    std::string utf8;
+    std::string unmappable;
     for (int i = 0; i < 200000; ++i) {
         bytes += "\xFF" "a";
-        expected += "\xEF\xBF\xBD" "a";
+        utf8 += "\xEF\xBF\xBD" "a";
+        unmappable += "\xEF\xBF\xBD\xE5\x95\x8F";  // U+FFFD 問
     }
-    EXPECT_EQ(cp932ToUtf8(bytes), expected);
+    EXPECT_EQ(cp932ToUtf8(bytes), utf8);
+    std::string expected;
+    for (int i = 0; i < 200000; ++i) expected += "?\x96\xE2";
+    EXPECT_EQ(utf8ToCp932(unmappable), expected);
+}
+
+TEST(Cp932, CharacterAnywhereInLongText) {
+    // Long texts are converted piecewise; a character must survive wherever a piece ends.
+    std::vector<size_t> pads;
+    for (size_t n = 0; n < 600; ++n) pads.push_back(n);
+    for (size_t n = 4090; n < 4100; ++n) pads.push_back(n);
+    for (size_t n = 65530; n < 65540; ++n) pads.push_back(n);
+    for (size_t n : pads) {
+        const std::string pad(n, 'a');
+        const std::string bytes = pad + "\x96\xE2\x87\x40\x82";  // 問 ① and a cut-off lead byte
+        const std::string utf8 = pad + "\xE5\x95\x8F\xE2\x91\xA0\xEF\xBF\xBD";
+        ASSERT_EQ(cp932ToUtf8(bytes), utf8) << "pad " << n;
+        ASSERT_EQ(utf8ToCp932(utf8), pad + "\x96\xE2\x87\x40?") << "pad " << n;
+        ASSERT_EQ(utf8ToCp932(pad + "\xE5\x95"), pad + "??") << "pad " << n;
+    }
 }
 
 TEST(Cp932, SjGivesCachedCp932Bytes) {

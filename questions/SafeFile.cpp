@@ -1,0 +1,114 @@
+#include "questions/SafeFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+#include "questions/Cp932.h"
+#include "questions/Errors.h"
+
+namespace questions {
+
+namespace {
+
+class Fd {
+public:
+    explicit Fd(int fd) : fd_(fd) {}
+    ~Fd() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    int get() const { return fd_; }
+    // Closes now; a late write error can show up only here.
+    bool close() {
+        const int fd = fd_;
+        fd_ = -1;
+        return ::close(fd) == 0;
+    }
+
+private:
+    int fd_;
+};
+
+bool writeAll(int fd, const char* p, size_t n) {
+    while (n > 0) {
+        const ssize_t w = ::write(fd, p, n);
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) return false;
+        p += w;
+        n -= static_cast<size_t>(w);
+    }
+    return true;
+}
+
+mode_t currentUmask() {
+    const mode_t m = ::umask(0);
+    ::umask(m);
+    return m;
+}
+
+// Saving through a symbolic link replaces the file it names and keeps the link.
+std::string resolvedTarget(const std::string& native) {
+    struct stat lst {};
+    if (::lstat(native.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode)) {
+        if (char* real = ::realpath(native.c_str(), nullptr)) {
+            std::string r(real);
+            std::free(real);
+            return r;
+        }
+    }
+    return native;
+}
+
+}  // namespace
+
+void SaveBytesToFile(const std::string& path, std::string_view bytes) {
+    const std::string target = resolvedTarget(cp932ToUtf8(path));
+
+    mode_t mode = 0666 & ~currentUmask();
+    struct stat st {};
+    const bool exists = ::stat(target.c_str(), &st) == 0;
+    if (exists) {
+        // A folder, or a file the user may not write, is not replaced behind their back.
+        if (S_ISDIR(st.st_mode) || ::access(target.c_str(), W_OK) != 0) throw EFCreateError(path);
+        mode = st.st_mode & 07777;
+    }
+
+    const auto slash = target.rfind('/');
+    const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : target.substr(0, slash);
+    // A hidden name beside the target, short enough for any file system.
+    std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+    if (base.size() > 200) base.resize(200);
+    std::string temp = (dir == "/" ? "" : dir) + "/." + base + ".XXXXXX";
+
+    Fd fd(::mkostemp(temp.data(), O_CLOEXEC));
+    if (fd.get() < 0) throw EFCreateError(path);
+    const auto fail = [&](auto error) {
+        fd.close();
+        ::unlink(temp.c_str());
+        throw error;
+    };
+    if (::fchmod(fd.get(), mode) != 0) fail(EFCreateError(path));
+    if (exists && ::fchown(fd.get(), st.st_uid, st.st_gid) != 0) {
+        // Not ours to give away; the file then belongs to the user who saved it.
+    }
+    if (!writeAll(fd.get(), bytes.data(), bytes.size())) fail(EWriteError());
+    if (::fsync(fd.get()) != 0) fail(EWriteError());
+    if (!fd.close()) {
+        ::unlink(temp.c_str());
+        throw EWriteError();
+    }
+    if (::rename(temp.c_str(), target.c_str()) != 0) {
+        ::unlink(temp.c_str());
+        throw EFCreateError(path);
+    }
+    // Make the rename itself durable; a failure here leaves a complete file either way.
+    Fd d(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (d.get() >= 0) ::fsync(d.get());
+}
+
+}  // namespace questions

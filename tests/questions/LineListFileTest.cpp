@@ -1,0 +1,214 @@
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "questions/Errors.h"
+#include "questions/LineList.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using questions::EFCreateError;
+using questions::EFOpenError;
+using questions::EWriteError;
+using questions::LineList;
+using Lines = std::vector<std::string>;
+using namespace std::string_literals;
+
+const std::string kFile = "\xCC\xA7\xB2\xD9 ";  // ﾌｧｲﾙ
+const std::string kCannotOpen = " \x82\xCD\x8A\x4A\x82\xAF\x82\xDC\x82\xB9\x82\xF1";
+const std::string kCannotCreate = " \x82\xF0\x8D\xEC\x90\xAC\x82\xC5\x82\xAB\x82\xDC\x82\xB9\x82\xF1";
+
+Lines linesOf(const LineList& list) {
+    Lines out;
+    for (int i = 0; i < list.Count(); ++i) out.push_back(list.Get(i));
+    return out;
+}
+
+LineList listOf(const Lines& lines) {
+    LineList list;
+    for (const auto& l : lines) list.Add(l);
+    return list;
+}
+
+class LineListFile : public testing::Test {
+protected:
+    void SetUp() override {
+        std::string tmpl = (fs::temp_directory_path() / "linelist.XXXXXX").string();
+        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+        dir_ = tmpl;
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    std::string path(const std::string& name) const { return (dir_ / name).string(); }
+
+    static void write(const std::string& p, const std::string& bytes) {
+        std::ofstream(p, std::ios::binary) << bytes;
+    }
+    static std::string read(const std::string& p) {
+        std::ifstream in(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    // Names in the folder, to see that no temporary file is left behind.
+    std::vector<std::string> entries() const {
+        std::vector<std::string> out;
+        for (const auto& e : fs::directory_iterator(dir_)) out.push_back(e.path().filename().string());
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+
+    fs::path dir_;
+};
+
+// ---- Loading -----------------------------------------------------------------------------
+
+TEST_F(LineListFile, LoadSplitsFileAndReplacesContent) {
+    write(path("q.kqb"), "title\r\n12\n\xFF\x81\rlast\0after\r\n"s);
+    LineList list = listOf({"old"});
+    list.LoadFromFile(path("q.kqb"));
+    EXPECT_EQ(linesOf(list), (Lines{"title", "12", "\xFF\x81", "last"}));
+}
+
+TEST_F(LineListFile, LoadEmptyFileGivesEmptyList) {
+    write(path("empty.kqb"), "");
+    LineList list = listOf({"old"});
+    list.LoadFromFile(path("empty.kqb"));
+    EXPECT_EQ(list.Count(), 0);
+}
+
+TEST_F(LineListFile, PathIsShiftJis) {
+    // On disk the name is UTF-8 (問題.kqb); the program hands it over as Shift-JIS bytes.
+    write(path("\xE5\x95\x8F\xE9\xA1\x8C.kqb"), "x\r\n");
+    LineList list;
+    list.LoadFromFile(path("\x96\xE2\x91\xE8.kqb"));
+    EXPECT_EQ(linesOf(list), Lines{"x"});
+
+    list.SaveToFile(path("\x89\xF0\x93\x9A.kqb"));  // 解答
+    EXPECT_EQ(read(path("\xE8\xA7\xA3\xE7\xAD\x94.kqb")), "x\r\n");
+}
+
+TEST_F(LineListFile, LoadFailureKeepsListAndNamesPath) {
+    const std::vector<std::string> unreadable = {path("missing.kqb"), dir_.string(),
+                                                 path("no-folder/q.kqb")};
+    for (const auto& p : unreadable) {
+        SCOPED_TRACE(p);
+        LineList list = listOf({"keep", "me"});
+        try {
+            list.LoadFromFile(p);
+            ADD_FAILURE() << "no error";
+        } catch (const EFOpenError& e) {
+            EXPECT_EQ(std::string(e.what()), kFile + p + kCannotOpen);
+        }
+        EXPECT_EQ(linesOf(list), (Lines{"keep", "me"}));
+    }
+}
+
+// ---- Saving ------------------------------------------------------------------------------
+
+TEST_F(LineListFile, SaveWritesCrLfAndRoundTrips) {
+    const Lines lines = {"title", "", " 12 ", "\xFF\x81", "\x96\xE2\x91\xE8/a"};
+    const LineList list = listOf(lines);
+    list.SaveToFile(path("q.kqb"));
+    EXPECT_EQ(read(path("q.kqb")), "title\r\n\r\n 12 \r\n\xFF\x81\r\n\x96\xE2\x91\xE8/a\r\n");
+    EXPECT_EQ(linesOf(list), lines);  // saving leaves the list as it was
+
+    LineList back;
+    back.LoadFromFile(path("q.kqb"));
+    EXPECT_EQ(linesOf(back), lines);
+    EXPECT_EQ(entries(), std::vector<std::string>{"q.kqb"});
+}
+
+TEST_F(LineListFile, SaveEmptyListWritesEmptyFile) {
+    write(path("q.kqb"), "much longer old content\r\n");
+    LineList().SaveToFile(path("q.kqb"));
+    EXPECT_TRUE(fs::exists(path("q.kqb")));
+    EXPECT_EQ(fs::file_size(path("q.kqb")), 0u);
+    LineList back = listOf({"old"});
+    back.LoadFromFile(path("q.kqb"));
+    EXPECT_EQ(back.Count(), 0);
+}
+
+TEST_F(LineListFile, SaveHandlesLinesLongerThanItsBuffer) {
+    const Lines lines = {"a", std::string(3 << 20, 'x'), "b", std::string(1 << 20, 'y'), "c"};
+    listOf(lines).SaveToFile(path("big.kqb"));
+    LineList back;
+    back.LoadFromFile(path("big.kqb"));
+    EXPECT_EQ(linesOf(back), lines);
+}
+
+TEST_F(LineListFile, SaveKeepsPermissionsOfExistingFile) {
+    write(path("q.kqb"), "old\r\n");
+    fs::permissions(path("q.kqb"), fs::perms(0640));
+    listOf({"new"}).SaveToFile(path("q.kqb"));
+    EXPECT_EQ(fs::status(path("q.kqb")).permissions() & fs::perms::mask, fs::perms(0640));
+
+    const mode_t old = ::umask(022);
+    listOf({"new"}).SaveToFile(path("fresh.kqb"));
+    ::umask(old);
+    EXPECT_EQ(fs::status(path("fresh.kqb")).permissions() & fs::perms::mask, fs::perms(0644));
+}
+
+TEST_F(LineListFile, SaveThroughSymbolicLinkKeepsLink) {
+    write(path("real.kqb"), "old\r\n");
+    fs::create_symlink(path("real.kqb"), path("link.kqb"));
+    listOf({"new"}).SaveToFile(path("link.kqb"));
+    EXPECT_TRUE(fs::is_symlink(path("link.kqb")));
+    EXPECT_EQ(read(path("real.kqb")), "new\r\n");
+}
+
+TEST_F(LineListFile, CannotCreateLeavesEverythingAsItWas) {
+    fs::create_directory(path("sub"));
+    write(path("sub/inside"), "x");
+    const std::vector<std::string> targets = {path("no-folder/q.kqb"), path("sub")};
+    for (const auto& p : targets) {
+        SCOPED_TRACE(p);
+        try {
+            listOf({"new"}).SaveToFile(p);
+            ADD_FAILURE() << "no error";
+        } catch (const EFCreateError& e) {
+            EXPECT_EQ(std::string(e.what()), kFile + p + kCannotCreate);
+        }
+    }
+    EXPECT_FALSE(fs::exists(path("no-folder")));
+    EXPECT_TRUE(fs::is_directory(path("sub")));
+    EXPECT_EQ(read(path("sub/inside")), "x");
+    EXPECT_EQ(entries(), (std::vector<std::string>{"sub"}));
+}
+
+TEST_F(LineListFile, ShortWriteKeepsOldFile) {
+    // A file size limit makes write() stop short, as a full disk does, even for root.
+    const std::string old = "old title\r\n12\r\n";
+    write(path("q.kqb"), old);
+    const LineList list = listOf(Lines(20000, "a line of the new content"));
+
+    struct rlimit saved {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = saved;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    bool threw = false;
+    try {
+        list.SaveToFile(path("q.kqb"));
+    } catch (const EWriteError&) {
+        threw = true;
+    }
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_TRUE(threw);
+    EXPECT_EQ(read(path("q.kqb")), old);
+    EXPECT_EQ(entries(), std::vector<std::string>{"q.kqb"});
+}
+
+}  // namespace
