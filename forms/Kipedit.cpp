@@ -1,6 +1,10 @@
 #include "forms/Kipedit.h"
 
+#include "forms/UKipt112.h"
+
 using platform::sj;
+using questions::DecimalText;
+using questions::DecimalValue;
 
 namespace {
 platform::FormDesign design() {
@@ -16,24 +20,310 @@ platform::FormDesign design() {
     d.fontHeightPx = 12;
     return d;
 }
+
+void setFont(platform::Control& c, int heightPx, bool bold, bool italic, platform::Color color) {
+    platform::Font& f = c.font();
+    f.SetName(sj("ＭＳ Ｐゴシック"));
+    f.SetHeight(heightPx);
+    f.SetBold(bold);
+    f.SetItalic(italic);
+    f.SetColor(color);
+}
+
+// The question field takes several lines on screen, but a stored line must hold none:
+// every break typed there becomes "/", the format's own line break.
+platform::Bytes withoutLineBreaks(const platform::Bytes& text) {
+    platform::Bytes out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\r' || c == '\n') {
+            out += '/';
+            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+bool isKnownFace(const platform::Bytes& face) {
+    return face == sj("ＭＳ Ｐ明朝") || face == sj("ＭＳ Ｐゴシック") || face == sj("ＭＳ 明朝") ||
+           face == sj("ＭＳ ゴシック");
+}
 }  // namespace
 
-TForm1::TForm1() : platform::Form(design()) {}
+TForm1::TForm1() : platform::Form(design()) {
+    using platform::Color;
+    setFont(Label1, 19, true, false, Color::Navy);
+    setFont(Label2, 19, true, false, Color::Navy);
+    setFont(Label3, 15, true, false, Color::Navy);
+    setFont(Label11, 13, false, true, Color::Purple);
+    for (platform::Label* name : {&Label4, &Label5, &Label6, &Label7, &Label8, &Label9, &Label10})
+        setFont(*name, 12, false, false, Color::Teal);
+    for (platform::Control* field :
+         std::initializer_list<platform::Control*>{&Edit1, &Edit2, &Edit3, &Edit4, &Edit5, &Edit6, &Edit7})
+        setFont(*field, 16, true, false, Color::Black);
 
-void TForm1::FormCreate() {}
-void TForm1::ShowEdit() {}
+    for (const char* face : {"ＭＳ Ｐ明朝", "ＭＳ Ｐゴシック", "ＭＳ 明朝", "ＭＳ ゴシック"})
+        ComboBox1.AddItem(sj(face));
+    for (const char* size : {"9", "10", "12", "14", "16", "20", "24"}) ComboBox3.AddItem(size);
+
+    EditFileName.clear();
+    EditFontName.clear();
+    // SetText runs no change handler, so the header lines are left alone here.
+    ComboBox1.SetText(Edit1.font().Name());
+    ComboBox3.SetText(DecimalText(Edit1.font().Size()));
+
+    Edit3.SetWordWrap(true);
+    Edit3.SetTabLeaves(true);
+    // A record is typed field by field and added from the keyboard; the other buttons and
+    // the combo boxes are reached with the mouse or their accelerators.
+    SetTabOrder({&Edit1, &Edit2, &Edit3, &Edit4, &Edit5, &Edit6, &Edit7, &BitBtn6, &BitBtn9});
+    for (platform::Control* c : std::initializer_list<platform::Control*>{
+             &BitBtn5, &BitBtn7, &BitBtn10, &BitBtn1, &BitBtn2, &BitBtn3, &BitBtn8, &BitBtn4,
+             &SpeedButton1, &ComboBox1, &ComboBox3})
+        c->SetTabStop(false);
+
+    OpenDialog1.DefaultExt = "kqb";
+    OpenDialog1.Filter = sj("問題ファイル(*.kqb)|*.kqb|問題ファイル(*.dat)|*dat|すべて|*.*");
+    SaveDialog1.DefaultExt = "kqb";
+    SaveDialog1.Filter = sj("問題ファイル (*.kqb)|*.kqb|問題ファイル (*.dat)|*.dat|すべて|*.*");
+
+    OnShow = [this] { ShowEdit(); };
+    OnClose = [this] { FormClose(); };
+    SpeedButton1.OnClick = [this] { SpeedButton1Click(); };
+    BitBtn1.OnClick = [this] { BitBtn1Click(); };  // the close kind closes by itself
+    BitBtn4.OnClick = [this] { BitBtn4Click(); };
+    BitBtn8.OnClick = [this] { BitBtn8Click(); };
+    BitBtn7.OnClick = [this] { BitBtn7Click(); };
+    BitBtn5.OnClick = [this] { BitBtn5Click(); };
+    BitBtn6.OnClick = [this] { BitBtn6Click(); };
+    BitBtn9.OnClick = [this] { BitBtn9Click(); };
+    BitBtn10.OnClick = [this] { BitBtn10Click(); };
+    BitBtn2.OnClick = [this] { BitBtn2Click(); };
+    BitBtn3.OnClick = [this] { BitBtn3Click(); };
+    ComboBox1.OnChange = [this] { ComboBox1Change(); };
+    ComboBox3.OnChange = [this] { ComboBox3Change(); };
+}
+
+void TForm1::FormCreate() {
+    ownList_ = std::make_unique<questions::LineList>();
+    EditBank = ownList_.get();
+    EditFileName.clear();
+    while (EditBank->Count() <= 6) EditBank->Add(platform::Bytes());
+    EditLine = 1;
+    ShowRecord();
+    Label1.SetCaption("***");
+    Label2.SetCaption("***");
+}
+
+void TForm1::ShowEdit() {
+    // The quiz's own list, not a copy: edits here are what the quiz draws from.
+    if (kiptestmain && kiptestmain->GetBank()) {
+        EditBank = kiptestmain->GetBank();
+        EditLine = kiptestmain->GetCurrentLine();
+        EditFileName = kiptestmain->GetBankFileName();
+    }
+    ShowRecord();
+}
+
 void TForm1::FormClose() {}
+
 void TForm1::SpeedButton1Click() {}
-void TForm1::BitBtn1Click() {}
-void TForm1::BitBtn4Click() {}
-void TForm1::BitBtn8Click() {}
-void TForm1::BitBtn7Click() {}
-void TForm1::BitBtn5Click() {}
-void TForm1::BitBtn6Click() {}
-void TForm1::BitBtn9Click() {}
-void TForm1::BitBtn10Click() {}
-void TForm1::BitBtn2Click() {}
-void TForm1::BitBtn3Click() {}
-void TForm1::ComboBox1Change() {}
-void TForm1::ComboBox3Change() {}
-void TForm1::ShowRecord() {}
+
+void TForm1::BitBtn1Click() { Close(); }
+
+// ---- display -------------------------------------------------------------------------------
+
+int32_t TForm1::LastRecordLine() const {
+    const int32_t count = EditBank->Count();
+    return count - count % 6 - 5;
+}
+
+void TForm1::ShowGroupNumbers() {
+    const int32_t count = EditBank->Count();
+    Label1.SetCaption(DecimalText((EditLine - 1) / 6));
+    Label2.SetCaption(DecimalText((count - count % 6 - 1) / 6));
+}
+
+void TForm1::ShowFieldNames(bool header) {
+    if (header) {
+        Label5.SetCaption("FontSize");
+        Label6.SetCaption("Font");
+        Label7.SetCaption("Time");
+        Label8.SetCaption("BorR");
+    } else {
+        Label5.SetCaption(sj("ヒント"));
+        Label6.SetCaption(sj("問 題"));
+        Label7.SetCaption(sj("正 答"));
+        Label8.SetCaption(sj("誤答1"));
+    }
+}
+
+void TForm1::ShowRecord() {
+    // Each field is filled as its line is read, so a read past the end leaves the fields
+    // before it updated and everything after it as it was.
+    if (EditBank->Count() > 6) {
+        Edit1.SetText(EditBank->Get(0));
+        Edit2.SetText(EditBank->Get(EditLine));
+        Edit3.SetText(EditBank->Get(EditLine + 1));  // shown as stored, "/" included
+        Edit4.SetText(EditBank->Get(EditLine + 2));
+        Edit5.SetText(EditBank->Get(EditLine + 3));
+        Edit6.SetText(EditBank->Get(EditLine + 4));
+        Edit7.SetText(EditBank->Get(EditLine + 5));
+    }
+    ShowGroupNumbers();
+    ShowFieldNames(EditLine < 6);
+    const bool bold = EditBank->Get(4) != "R";
+    Label1.font().SetBold(bold);
+    for (platform::Control* field :
+         std::initializer_list<platform::Control*>{&Edit1, &Edit2, &Edit3, &Edit4, &Edit5, &Edit6, &Edit7})
+        field->font().SetBold(bold);
+}
+
+std::vector<platform::Bytes> TForm1::GroupTexts() const {
+    return {Edit2.Text(), withoutLineBreaks(Edit3.Text()), Edit4.Text(),
+            Edit5.Text(), Edit6.Text(),                    Edit7.Text()};
+}
+
+// ---- navigation ----------------------------------------------------------------------------
+
+void TForm1::BitBtn4Click() {
+    if (LastRecordLine() < EditLine + 6)
+        EditLine = 1;
+    else
+        EditLine += 6;
+    ShowRecord();
+}
+
+void TForm1::BitBtn8Click() {
+    if (EditLine > 1)
+        EditLine -= 6;
+    else
+        EditLine = LastRecordLine();
+    ShowRecord();
+}
+
+void TForm1::BitBtn7Click() {
+    EditLine = LastRecordLine();
+    ShowRecord();
+}
+
+// ---- changing the lines --------------------------------------------------------------------
+
+void TForm1::BitBtn5Click() {
+    if (EditLine < EditBank->Count()) {
+        EditBank->Put(0, Edit1.Text());
+        const auto texts = GroupTexts();
+        for (int32_t i = 0; i < 6; ++i) EditBank->Put(EditLine + i, texts[static_cast<size_t>(i)]);
+    }
+    ShowRecord();
+}
+
+void TForm1::BitBtn6Click() {
+    EditLine += 6;
+    const auto texts = GroupTexts();
+    if (EditLine < EditBank->Count()) {
+        for (int32_t i = 0; i < 6; ++i) EditBank->Insert(EditLine + i, texts[static_cast<size_t>(i)]);
+    } else {
+        for (const auto& t : texts) EditBank->Add(t);
+    }
+    ShowGroupNumbers();
+    // Emptied for the next record; Add after Add inserts behind the one just added.
+    Edit2.SetText(platform::Bytes());
+    Edit3.SetText(platform::Bytes());
+    Edit4.SetText(platform::Bytes());
+    Edit5.SetText(platform::Bytes());
+    Edit6.SetText(platform::Bytes());
+    Edit7.SetText(platform::Bytes());
+}
+
+void TForm1::BitBtn9Click() {
+    Edit2.SetText(platform::Bytes());
+    Edit3.SetText(platform::Bytes());
+    Edit4.SetText(platform::Bytes());
+    Edit5.SetText(platform::Bytes());
+    Edit6.SetText(platform::Bytes());
+    Edit7.SetText(platform::Bytes());
+    ShowFieldNames(EditLine <= 0);
+}
+
+void TForm1::BitBtn10Click() {
+    if (EditBank->Count() < 8) return;
+    if (EditLine > 6) {
+        // Line by line to the end: the record keeps its order and the next one moves up.
+        for (int i = 0; i < 6; ++i) {
+            const platform::Bytes line = EditBank->Get(EditLine);
+            EditBank->Add(line);
+            EditBank->Delete(EditLine);
+        }
+    }
+    ShowRecord();
+}
+
+// ---- files ---------------------------------------------------------------------------------
+
+void TForm1::BitBtn2Click() {
+    if (!OpenDialog1.Execute()) return;
+    EditFileName = OpenDialog1.FileName;
+    EditBank->LoadFromFile(EditFileName);
+    SetCaption(sj("KipEdit ") + EditFileName);
+
+    if (EditBank->Count() < 7) {
+        while (EditBank->Count() < 7) EditBank->Add(platform::Bytes());
+        EditLine = 1;
+    } else {
+        Edit1.SetText(EditBank->Get(0));
+        Edit2.SetText(EditBank->Get(1));
+        Edit3.SetText(EditBank->Get(2));
+        Edit4.SetText(EditBank->Get(3));
+        Edit5.SetText(EditBank->Get(4));
+        Edit6.SetText(EditBank->Get(5));
+        Edit7.SetText(EditBank->Get(6));
+        EditLine = 1;
+        const int32_t count = EditBank->Count();
+        Label2.SetCaption(DecimalText((count - count % 6 - 1) / 6));
+    }
+
+    const std::initializer_list<platform::Control*> shown{&Edit3, &Edit4, &Edit5, &Edit6, &Edit7};
+    const int32_t size = DecimalValue(EditBank->Get(1));
+    if (size > 8 && size <= 26)
+        for (platform::Control* c : shown) c->font().SetSize(size);
+    EditFontName = EditBank->Get(2);
+    if (isKnownFace(EditFontName))
+        for (platform::Control* c : shown) c->font().SetName(EditFontName);
+
+    ComboBox1.SetText(Edit3.font().Name());
+    ComboBox3.SetText(DecimalText(Edit3.font().Size()));
+    ShowFieldNames(true);
+    ShowRecord();
+}
+
+void TForm1::BitBtn3Click() {
+    SaveDialog1.FileName = EditFileName;
+    if (!SaveDialog1.Execute()) return;
+    EditFileName = SaveDialog1.FileName;
+    EditBank->SaveToFile(EditFileName);
+}
+
+// ---- display font --------------------------------------------------------------------------
+
+void TForm1::ComboBox1Change() {
+    const platform::Bytes face = ComboBox1.Text();
+    for (platform::Control* c :
+         std::initializer_list<platform::Control*>{&Edit2, &Edit3, &Edit4, &Edit5, &Edit6, &Edit7})
+        c->font().SetName(face);
+    if (EditLine == 1) Edit3.SetText(face);
+    EditBank->Put(2, face);
+}
+
+void TForm1::ComboBox3Change() {
+    const platform::Bytes text = ComboBox3.Text();
+    const int32_t size = DecimalValue(text);
+    for (platform::Control* c :
+         std::initializer_list<platform::Control*>{&Edit2, &Edit3, &Edit4, &Edit5, &Edit6, &Edit7})
+        c->font().SetSize(size);
+    if (EditLine == 1) Edit2.SetText(text);
+    EditBank->Put(1, text);
+}

@@ -2,6 +2,7 @@
 // The question editor: one six-line group of the shared line list at a time.
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "platform/Form.h"
 #include "questions/LineList.h"
@@ -70,6 +71,12 @@ public:
 
 private:
     void ShowRecord();
+    // Texts of Edit2 .. Edit7 as they go into the lines of a group.
+    std::vector<platform::Bytes> GroupTexts() const;
+    // Field names for the header (lines 1 to 4) or for a record.
+    void ShowFieldNames(bool header);
+    void ShowGroupNumbers();
+    int32_t LastRecordLine() const;  // Count - Count mod 6 - 5
 
     questions::LineList* EditBank = nullptr;  // not owned once the quiz's list is taken over
     std::unique_ptr<questions::LineList> ownList_;  // the list FormCreate makes
