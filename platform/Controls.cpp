@@ -120,9 +120,11 @@ void Control::ApplyFont() {
 void Control::ApplyTextColor(Color c) {
     QPalette pal = widget_->palette();
     const QColor col = ToQColor(c);
-    pal.setColor(QPalette::WindowText, col);
-    pal.setColor(QPalette::ButtonText, col);
-    pal.setColor(QPalette::Text, col);
+    // Only the enabled states: a disabled control keeps the style's greyed text, so the
+    // user can see at a glance that it does not respond.
+    for (const auto group : {QPalette::Active, QPalette::Inactive})
+        for (const auto role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+            pal.setColor(group, role, col);
     widget_->setPalette(pal);
 }
 
