@@ -3,6 +3,7 @@
 // (a web address) with the desktop's handler.
 #include "platform/Controls.h"
 
+// The hand cursor's number in the screen's cursor table.
 constexpr int crURLHand = 32761;
 
 class TURLLabel : public platform::Label {
@@ -19,14 +20,18 @@ public:
     platform::Color PushedColor() const { return FPushedColor; }
     void SetPushedColor(platform::Color c);
 
+    // Each runs the label's own handling first; none looks at which button it was.
     void MouseEnter() override;
     void MouseLeave() override;
     void MouseDown(int button, int x, int y) override;
     void MouseUp(int button, int x, int y) override;
 
 private:
+    void SetTextColor(platform::Color c);
+
     bool FExecutable = false;
     bool FHotTrack = false;
+    // The colour to go back to when the mouse leaves: taken at each entry.
     platform::Color FSavedColor = platform::Color::Black;
     platform::Color FHotColor = platform::Color::Black;
     platform::Color FPushedColor = platform::Color::Black;

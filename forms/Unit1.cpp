@@ -1,5 +1,8 @@
 #include "forms/Unit1.h"
 
+#include "forms/UKipt112.h"
+
+using platform::Color;
 using platform::sj;
 
 namespace {
@@ -14,11 +17,33 @@ platform::FormDesign design() {
     d.border = platform::BorderStyle::Dialog;
     d.fontName = sj("ＭＳ Ｐゴシック");
     d.fontHeightPx = 12;
-    d.fontColor = platform::Color::WindowText;
+    d.fontColor = Color::WindowText;
     return d;
+}
+
+void setFont(platform::Control& c, int heightPx, bool bold, Color color) {
+    c.font().SetHeight(heightPx);
+    c.font().SetBold(bold);
+    c.font().SetColor(color);
 }
 }  // namespace
 
-TAboutBox::TAboutBox() : platform::Form(design()) {}
+TAboutBox::TAboutBox() : platform::Form(design()) {
+    setFont(ProductName, 19, true, Color::Navy);
+    setFont(Version, 16, true, Color::Purple);
+    setFont(Copyright, 13, false, Color::WindowText);
+    Copyright.SetCaption(sj("(C) KipKip TEST project 2026"));
+    setFont(Comments, 13, false, Color::WindowText);
+    Comments.SetWordWrap(true);
+    setFont(URLLabel1, 13, false, Color::Green);
+    URLLabel1.SetCaption(sj("https://kiptest.example.org/"));
+    URLLabel1.SetExecutable(true);
 
-void TAboutBox::OKButtonClick() {}
+    OKButton.SetDefault(true);
+    OKButton.OnClick = [this] { OKButtonClick(); };
+}
+
+void TAboutBox::OKButtonClick() {
+    Hide();
+    kiptestmain->Show();
+}

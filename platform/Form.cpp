@@ -14,6 +14,10 @@
 #include "platform/QtText.h"
 #include "platform/Services.h"
 
+// The pictures are compiled into the platform library, and a static library's resource
+// object is linked in only when something refers to it.
+static void initResources() { Q_INIT_RESOURCE(resources); }
+
 namespace platform {
 
 class Form::Frame : public QMainWindow {
@@ -168,6 +172,7 @@ void mapJapaneseFaces() {
 void Application::Initialize(int& argc, char** argv) {
     auto& s = state();
     if (s.app) return;
+    ::initResources();
     s.app = new QApplication(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kiptest"));
     QApplication::setQuitOnLastWindowClosed(false);

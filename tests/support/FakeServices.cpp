@@ -52,6 +52,8 @@ std::filesystem::path& root() {
     return r;
 }
 struct RootCleaner {
+    // Touching root() first makes it outlive this object at exit.
+    RootCleaner() { root(); }
     ~RootCleaner() {
         std::error_code ec;
         if (root() != "/tmp") std::filesystem::remove_all(root(), ec);
