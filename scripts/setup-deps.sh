@@ -7,7 +7,7 @@ pkgs=(
   libcanberra-dev sound-theme-freedesktop
   fonts-ipafont-gothic fonts-ipafont-mincho fontconfig
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xdotool imagemagick x11-utils desktop-file-utils
+  xvfb xdotool imagemagick x11-utils python3 desktop-file-utils
 )
 missing=()
 for p in "${pkgs[@]}"; do
