@@ -1,6 +1,14 @@
 #include "forms/UKipt112.h"
 
+#include "forms/Kipedit.h"
+#include "forms/Unit1.h"
+#include "forms/Unit2.h"
+#include "platform/Services.h"
+#include "questions/Random.h"
+
 using platform::sj;
+using questions::DecimalText;
+using questions::DecimalValue;
 
 namespace {
 platform::FormDesign design() {
@@ -17,41 +25,447 @@ platform::FormDesign design() {
     d.fontColor = platform::Color::Navy;
     return d;
 }
+
+void setFont(platform::Control& c, int heightPx, bool bold, platform::Color color) {
+    c.font().SetHeight(heightPx);
+    c.font().SetBold(bold);
+    c.font().SetColor(color);
+}
+
+// Every "/" that is a character of its own ends a line. A lead byte takes the next byte
+// with it, so a slash right after one belongs to that character and does not split.
+std::vector<std::string> splitQuestion(std::string t) {
+    std::vector<std::string> lines;
+    size_t i = 0;
+    while (i < t.size()) {
+        const auto c = static_cast<unsigned char>(t[i]);
+        if (c == '/') {
+            lines.push_back(t.substr(0, i));
+            t.erase(0, i + 1);
+            i = 0;
+        } else {
+            i += questions::isLeadByte(c) ? 2 : 1;
+        }
+    }
+    lines.push_back(t);
+    return lines;
+}
+
+const std::string kCorrectLabel = "KipKipTEST -->  ";
 }  // namespace
 
-Tkiptestmain::Tkiptestmain() : platform::Form(design()) {}
+Tkiptestmain::Tkiptestmain() : platform::Form(design()) {
+    using platform::Color;
+
+    setFont(Memo1, 24, true, Color::Red);
+    Memo1.SetBorder(false);
+    Memo1.SetBackground(Color::BtnFace);
+    Memo1.SetTabStop(false);
+    Memo1.SetReadOnly(false);
+    Memo1.SetWordWrap(true);
+    Memo1.SetScrollBars(false);
+    Memo1.SetText("\r\n" + sj("      きぷきぷＴＥＳＴ ver 1.3"));
+
+    for (platform::Button* b : {&Btn1, &Btn2, &Btn3, &Btn4}) {
+        setFont(*b, 15, true, Color::Black);
+        b->SetEnabled(false);
+        b->SetCursor(platform::crHandPoint);
+    }
+
+    for (platform::Label* l : {&Label2, &Label4, &Label6, &Label3}) setFont(*l, 13, true, Color::Navy);
+    Label2.SetHint(sj("正解数／回答数"));
+    Label4.SetHint(sj("問題出題数"));
+    Label6.SetHint(sj("問題数"));
+    Label3.SetHint(sj("正解率"));
+    setFont(Label8, 16, true, Color::Red);
+    Label8.SetHint(sj("クリック タイマー一時停止／再開"));
+    setFont(Label5, 16, true, Color::Navy);
+    setFont(Label1, 12, false, Color::Teal);
+    setFont(Label7, 13, false, Color::Green);
+
+    for (platform::BitBtn* b : {&BitBtn3, &BitBtn4, &BitBtn1, &BitBtn2}) {
+        setFont(*b, 13, false, Color::Navy);
+        b->SetCursor(platform::crHandPoint);
+    }
+    BitBtn3.SetHint(sj("次の問題に進みます。"));
+    BitBtn4.SetEnabled(false);
+    BitBtn1.SetHint(sj("問題ﾌｧｲﾙを読み込みます。"));
+    BitBtn1.SetTabStop(false);
+    BitBtn2.SetHint(sj("終了します。"));
+    BitBtn2.SetTabStop(false);
+
+    Bevel1.SetVisible(false);
+    Timer1.SetEnabled(false);
+
+    OpenDialog1.DefaultExt = "kqb";
+    OpenDialog1.Filter = sj("問題ﾌｧｲﾙ (*.kqb)|*.kqb|問題ﾌｧｲﾙ (*.dat)|*.dat|すべて|*.*");
+
+    gotokiroku.SetChecked(true);
+
+    SetTabOrder({&Btn1, &Btn2, &Btn3, &Btn4, &BitBtn3, &BitBtn4});
+
+    // BitBtn2 is the close kind: it closes the window itself and has no handler.
+    BitBtn1.OnClick = [this] { BitBtn1Click(); };
+    BitBtn3.OnClick = [this] { BitBtn3Click(); };
+    BitBtn4.OnClick = [this] { BitBtn4Click(); };
+    Btn1.OnClick = [this] { Btn1Click(); };
+    Btn2.OnClick = [this] { Btn2Click(); };
+    Btn3.OnClick = [this] { Btn3Click(); };
+    Btn4.OnClick = [this] { Btn4Click(); };
+    Label8.OnClick = [this] { Label8Click(); };
+    Timer1.OnTimer = [this] { Timer1Timer(); };
+    Load.OnClick = [this] { BitBtn1Click(); };
+    N2.OnClick = [this] { N2Click(); };
+    N3.OnClick = [this] { N3Click(); };
+    Close1.OnClick = [this] { Close1Click(); };
+    N101.OnClick = [this] { N101Click(); };
+    N201.OnClick = [this] { N201Click(); };
+    N301.OnClick = [this] { N301Click(); };
+    N401.OnClick = [this] { N401Click(); };
+    N501.OnClick = [this] { N501Click(); };
+    All1.OnClick = [this] { All1Click(); };
+    Help1.OnClick = [this] { Help1Click(); };
+    About1.OnClick = [this] { About1Click(); };
+    N1.OnClick = [this] { N1Click(); };
+    gotokiroku.OnClick = [this] { gotokirokuClick(); };
+    zenkiroku.OnClick = [this] { zenkirokuClick(); };
+}
+
 Tkiptestmain::~Tkiptestmain() { FormClose(); }
 
-void Tkiptestmain::BitBtn1Click() {}
-void Tkiptestmain::FormCreate() {}
-void Tkiptestmain::BitBtn3Click() {}
-void Tkiptestmain::Btn1Click() {}
-void Tkiptestmain::Btn2Click() {}
-void Tkiptestmain::Btn3Click() {}
-void Tkiptestmain::Btn4Click() {}
+// ---- creation, destruction, simple commands -----------------------------------------------
+
+void Tkiptestmain::FormCreate() {
+    Bank = std::make_unique<questions::LineList>();
+    while (Bank->Count() < 7) Bank->Add(std::string());
+    CurrentLine = 0;
+    BankFileName.clear();
+    questions::ProgramRandom().Seed(static_cast<uint32_t>(platform::services().Now()));
+    BitBtn3.SetEnabled(false);
+}
+
 void Tkiptestmain::FormClose() { Bank.reset(); }
-void Tkiptestmain::Close1Click() {}
-void Tkiptestmain::N101Click() {}
-void Tkiptestmain::N201Click() {}
-void Tkiptestmain::N301Click() {}
-void Tkiptestmain::N401Click() {}
-void Tkiptestmain::N501Click() {}
-void Tkiptestmain::BitBtn4Click() {}
-void Tkiptestmain::Timer1Timer() {}
-void Tkiptestmain::About1Click() {}
-void Tkiptestmain::Help1Click() {}
-void Tkiptestmain::All1Click() {}
-void Tkiptestmain::N1Click() {}
-void Tkiptestmain::N2Click() {}
-void Tkiptestmain::N3Click() {}
-void Tkiptestmain::Label8Click() {}
-void Tkiptestmain::gotokirokuClick() {}
-void Tkiptestmain::zenkirokuClick() {}
-void Tkiptestmain::ShowQuestion() {}
-void Tkiptestmain::MarkCorrect() {}
-void Tkiptestmain::MarkWrong() {}
-void Tkiptestmain::NextQuestion() {}
-void Tkiptestmain::LockAnswers() {}
-void Tkiptestmain::AnswerClick(platform::Button&) {}
-void Tkiptestmain::AppendEntry(int) {}
-void Tkiptestmain::SetQuestionsPerRound(int32_t, int32_t) {}
+
+void Tkiptestmain::Close1Click() { Close(); }
+void Tkiptestmain::N1Click() { Form2->Show(); }
+void Tkiptestmain::N3Click() { Form1->Show(); }
+void Tkiptestmain::About1Click() { AboutBox->Show(); }
+
+void Tkiptestmain::Help1Click() {
+    platform::Application::SetHelpFile(sj("kiptest.hlp"));
+    platform::Application::HelpCommand(platform::HELP_CONTENTS, 0);
+}
+
+// ---- loading and settings -----------------------------------------------------------------
+
+void Tkiptestmain::BitBtn1Click() {
+    if (OpenDialog1.Execute()) {
+        Timer1.SetEnabled(false);
+        BankFileName = OpenDialog1.FileName;
+        Bank->LoadFromFile(BankFileName);
+        SetCaption("KipTEST " + BankFileName);
+
+        RoundOver = 0;
+        CurrentLine = 7;
+        CorrectText = "0";
+        AnsweredText = "0";
+        QuestionsPerRound = 10;
+        CorrectCount = 0;
+        AnsweredCount = -1;
+        TickCount = 0;
+        PoolLineCount = Bank->Count();
+
+        Label2.SetCaption(CorrectText + "/" + AnsweredText);
+        Label3.SetCaption("0 %");
+        Label4.SetCaption(DecimalText(QuestionsPerRound));
+        Label6.SetCaption(DecimalText((Bank->Count() - 7) / 6));
+
+        // Header lines are read in this order: a short file fails at the first missing one.
+        K.SetCaption(Bank->Get(0));
+
+        const bool bold = Bank->Get(4) != "R";
+        Memo1.font().SetBold(bold);
+        for (platform::Button* b : {&Btn1, &Btn2, &Btn3, &Btn4}) b->font().SetBold(bold);
+
+        TimeLimit = DecimalValue(Bank->Get(3));
+        if (TimeLimit < 4) TimeLimit = 12;
+        Label8.SetCaption(DecimalText(TimeLimit));
+
+        FontSizeSetting = DecimalValue(Bank->Get(1));
+        if (FontSizeSetting > 8 && FontSizeSetting <= 26) {
+            Memo1.font().SetSize(FontSizeSetting);
+            for (platform::Button* b : {&Btn1, &Btn2, &Btn3, &Btn4}) b->font().SetSize(FontSizeSetting);
+        }
+
+        FontNameSetting = Bank->Get(2);
+        for (const char* face : {"ＭＳ Ｐ明朝", "ＭＳ Ｐゴシック", "ＭＳ 明朝", "ＭＳ ゴシック"}) {
+            if (FontNameSetting == sj(face)) {
+                Memo1.font().SetName(FontNameSetting);
+                for (platform::Button* b : {&Btn1, &Btn2, &Btn3, &Btn4}) b->font().SetName(FontNameSetting);
+                break;
+            }
+        }
+
+        Btn1.SetCaption("Btn1");
+        Btn2.SetCaption("Btn2");
+        Btn3.SetCaption("Btn3");
+        Btn4.SetCaption("Btn4");
+        for (platform::Button* b : {&Btn1, &Btn2, &Btn3, &Btn4}) b->SetEnabled(false);
+        BitBtn4.SetEnabled(true);
+        BitBtn3.SetCaption("START");
+        Label5.SetCaption(sj("判定"));
+        Memo1.font().SetColor(platform::Color::Green);
+        Memo1.SetText(Bank->Get(0));
+        // The record mode stays as the menu marks show it.
+    }
+    BitBtn3.SetEnabled(true);
+}
+
+void Tkiptestmain::SetQuestionsPerRound(int32_t minLines, int32_t perRound) {
+    if (Bank->Count() < minLines) return;
+    QuestionsPerRound = perRound;
+    Label4.SetCaption(DecimalText(QuestionsPerRound));
+}
+
+void Tkiptestmain::N101Click() { SetQuestionsPerRound(0, 10); }
+void Tkiptestmain::N201Click() { SetQuestionsPerRound(128, 20); }
+void Tkiptestmain::N301Click() { SetQuestionsPerRound(188, 30); }
+void Tkiptestmain::N401Click() { SetQuestionsPerRound(248, 40); }
+void Tkiptestmain::N501Click() { SetQuestionsPerRound(308, 50); }
+void Tkiptestmain::All1Click() { SetQuestionsPerRound(5, (Bank->Count() - 7) / 6); }
+
+void Tkiptestmain::gotokirokuClick() {
+    RecordAll = 0;
+    gotokiroku.SetChecked(true);
+    zenkiroku.SetChecked(false);
+}
+
+void Tkiptestmain::zenkirokuClick() {
+    RecordAll = 1;
+    zenkiroku.SetChecked(true);
+    gotokiroku.SetChecked(false);
+}
+
+void Tkiptestmain::N2Click() {
+    if (Bank->Count() <= 7) return;
+    questions::ConvertSevenLineRecords(*Bank, CurrentLine);
+    CurrentLine = 7;
+    PoolLineCount = Bank->Count();
+    Label6.SetCaption(DecimalText((Bank->Count() - 7) / 6));
+}
+
+// ---- drawing and showing a question -------------------------------------------------------
+
+void Tkiptestmain::ShowQuestion() {
+    Memo1.font().SetColor(platform::Color::Black);
+
+    CorrectText = DecimalText(CorrectCount);
+    AnsweredText = DecimalText(AnsweredCount);
+    Label4.SetCaption(DecimalText(QuestionsPerRound));
+    Label2.SetCaption(CorrectText + " / " + AnsweredText);
+
+    PoolRecordCount = (PoolLineCount - 7) / 6;
+    if (AnsweredCount > 0) {
+        CorrectPercent = static_cast<int32_t>(int64_t{CorrectCount} * 100 / AnsweredCount);
+        Label3.SetCaption(DecimalText(CorrectPercent) + " %");
+    }
+
+    // The random value is never negative, so the remainder is not either, even for a
+    // negative pool count.
+    PickIndex = PoolRecordCount != 0 ? questions::ProgramRandom().Next() % PoolRecordCount : 0;
+    CurrentLine = PickIndex * 6 + 7;
+    if (CurrentLine + 6 > PoolLineCount) CurrentLine = 7;
+
+    Memo1.Clear();
+    for (const std::string& line : splitQuestion(Bank->Get(CurrentLine + 1))) Memo1.AppendLine(line);
+
+    platform::Button* buttons[] = {&Btn1, &Btn2, &Btn3, &Btn4};
+    for (int k = 0; k < 4; ++k) buttons[k]->SetCaption(Bank->Get(CurrentLine + 2 + (PickIndex + k) % 4));
+
+    Timer1.SetEnabled(true);
+}
+
+// ---- answering, time limit, hint and pause ------------------------------------------------
+
+void Tkiptestmain::Btn1Click() { AnswerClick(Btn1); }
+void Tkiptestmain::Btn2Click() { AnswerClick(Btn2); }
+void Tkiptestmain::Btn3Click() { AnswerClick(Btn3); }
+void Tkiptestmain::Btn4Click() { AnswerClick(Btn4); }
+
+void Tkiptestmain::AnswerClick(platform::Button& button) {
+    Timer1.SetEnabled(false);
+    const platform::Bytes chosen = button.Caption();
+    Label1.SetCaption(chosen);
+    if (chosen == Bank->Get(CurrentLine + 2))
+        MarkCorrect();
+    else
+        MarkWrong();
+    Label7.SetCaption(kCorrectLabel + Bank->Get(CurrentLine + 2));
+    NextQuestion();
+}
+
+void Tkiptestmain::MarkCorrect() {
+    Label5.font().SetColor(platform::Color::Red);
+    Label5.SetCaption(sj("正 解"));
+    platform::services().PlaySound(sj("seikai.wav"));
+    ++CorrectCount;
+    if (RecordAll != 1) return;
+    AppendEntry(Verdict::Correct);
+}
+
+void Tkiptestmain::MarkWrong() {
+    platform::services().PlaySound(sj("gotou.wav"));
+    Label5.font().SetColor(platform::Color::Green);
+    Label5.SetCaption(sj("ざんねん"));
+    AppendEntry(Verdict::Wrong);
+}
+
+void Tkiptestmain::AppendEntry(Verdict verdict) {
+    ++EntryCount;
+    EntryNumberText = DecimalText(EntryCount);
+    const platform::Bytes& n = EntryNumberText;
+    const platform::Bytes question = Memo1.Text();
+    const platform::Bytes correct = Bank->Get(CurrentLine + 2);
+    const platform::Bytes hint = Bank->Get(CurrentLine);
+    platform::Memo& answerLog = Form2->Memo1;
+    platform::Memo& questionLog = Form2->Memo2;
+
+    LogLine = n + (verdict == Verdict::Correct ? " " : ". ") + question;
+    questionLog.AppendLine(LogLine);
+    LogLine = "    " + Btn1.Caption() + "   " + Btn2.Caption() + "   " + Btn3.Caption() + "   " + Btn4.Caption();
+    questionLog.AppendLine(LogLine);
+    switch (verdict) {
+    case Verdict::Correct:
+        LogLine = n + ". " + sj("  ○  ") + correct;
+        break;
+    case Verdict::Wrong:
+        LogLine = n + ". " + sj("  ×  ") + Label1.Caption() + " -> " + correct;
+        break;
+    case Verdict::TimeOut:
+        LogLine = n + ". " + sj("  △   -> ") + correct;
+        break;
+    }
+    answerLog.AppendLine(LogLine);
+    LogLine = "    " + hint;
+    answerLog.AppendLine(LogLine);
+    LogLine = " ";
+    questionLog.AppendLine(LogLine);
+}
+
+void Tkiptestmain::Timer1Timer() {
+    ++TickCount;
+    Label8.SetCaption(DecimalText(int64_t{TimeLimit} - TickCount));
+    if (TickCount == TimeLimit) LockAnswers();
+    if (TickCount <= TimeLimit) return;
+    try {
+        TimeOut();
+    } catch (...) {
+        // A time-out that cannot finish (lines missing) would fail the same way on every
+        // later tick: stop the countdown and let the error be reported once.
+        Timer1.SetEnabled(false);
+        throw;
+    }
+}
+
+void Tkiptestmain::TimeOut() {
+    Label8.SetCaption(DecimalText(TimeLimit));
+    platform::services().PlaySound(sj("gotou.wav"));
+    Label7.SetCaption(kCorrectLabel + Bank->Get(CurrentLine + 2));
+    Label5.font().SetColor(platform::Color::Purple);
+    Label5.SetCaption(sj("時間切れ"));
+    AppendEntry(Verdict::TimeOut);
+    Label8.SetCaption(DecimalText(TimeLimit));
+    NextQuestion();
+}
+
+void Tkiptestmain::LockAnswers() {
+    Btn1.SetEnabled(false);
+    Btn2.SetEnabled(false);
+    Btn3.SetEnabled(false);
+    Btn4.SetEnabled(false);
+}
+
+void Tkiptestmain::BitBtn4Click() {
+    if (RoundOver != 0) return;
+    platform::MessageBoxRequest r;
+    r.text = Bank->Get(CurrentLine);
+    r.caption = sj("ヒント");
+    r.icon = platform::MsgIcon::None;
+    r.owner = this;
+    platform::services().ShowMessage(r);
+}
+
+void Tkiptestmain::Label8Click() { Timer1.SetEnabled(!Timer1.Enabled()); }
+
+// ---- round flow ---------------------------------------------------------------------------
+
+void Tkiptestmain::BitBtn3Click() {
+    Label5.font().SetColor(platform::Color::Blue);
+    EntryCount = 0;
+    Label5.SetCaption(sj("判定"));
+    NextQuestion();
+    Btn1.SetFocus();
+}
+
+void Tkiptestmain::NextQuestion() {
+    platform::Button* buttons[] = {&Btn1, &Btn2, &Btn3, &Btn4};
+
+    if (RoundOver != 0) {
+        // A new round over the whole file, in the order earlier rounds left the records.
+        CurrentLine = 7;
+        CorrectCount = 0;
+        AnsweredCount = 0;
+        PoolLineCount = Bank->Count();
+        Label3.SetCaption("0 %");
+        K.SetCaption(Bank->Get(0));
+        for (platform::Button* b : buttons) b->SetEnabled(true);
+        RoundOver = 0;
+        ShowQuestion();
+        TickCount = 0;
+        Timer1.SetEnabled(true);
+        BitBtn3.SetEnabled(false);
+        return;
+    }
+
+    if (AnsweredCount >= QuestionsPerRound - 1) {
+        // End of the round. ShowQuestion brings the figures up to date; its question is
+        // then replaced by the final score.
+        ++AnsweredCount;
+        ShowQuestion();
+        Memo1.font().SetColor(platform::Color::Blue);
+        Memo1.Clear();
+        Memo1.AppendLine("");
+        Memo1.AppendLine(sj("     終了しました。正解率：") + DecimalText(CorrectPercent) + " %");
+        Memo1.AppendLine("");
+        Memo1.AppendLine("            " + AnsweredText + sj("問中  ") + CorrectText + sj("問正解"));
+        Btn1.SetCaption("Btn1");
+        Btn2.SetCaption("Btn2");
+        Btn3.SetCaption("Btn3");
+        Btn4.SetCaption("Btn4");
+        RoundOver = 1;
+        Timer1.SetEnabled(false);
+        BitBtn3.SetCaption("START");
+        Form2->Show();
+        LockAnswers();
+        BitBtn3.SetEnabled(true);
+        return;
+    }
+
+    for (platform::Button* b : buttons) b->SetEnabled(true);
+    if (Bank->Count() <= 7) {
+        Memo1.SetText(sj("終了しました。"));
+        return;
+    }
+    // The finished record leaves the pool for the end of the list, its lines in order.
+    for (int i = 0; i < 6; ++i) {
+        const std::string line = Bank->Get(CurrentLine);
+        Bank->Add(line);
+        Bank->Delete(CurrentLine);
+    }
+    ++AnsweredCount;
+    PoolLineCount -= 6;
+    TickCount = 0;
+    Timer1.SetEnabled(true);
+    ShowQuestion();
+    BitBtn3.SetEnabled(false);
+}

@@ -110,9 +110,11 @@ private:
     void MarkWrong();
     void NextQuestion();
     void LockAnswers();
+    enum class Verdict { Correct, Wrong, TimeOut };
     void AnswerClick(platform::Button& button);
-    void AppendEntry(int kind);  // the five appends of one log entry
+    void AppendEntry(Verdict verdict);  // the five appends of one log entry
     void SetQuestionsPerRound(int32_t minLines, int32_t perRound);
+    void TimeOut();
 
     platform::Bytes FontNameSetting;
     platform::Bytes CorrectText;
@@ -135,9 +137,6 @@ private:
     int32_t AnsweredCount = 0;
     int32_t RecordAll = 0;
     int32_t EntryCount = 0;
-    // A time-out whose line reads failed stops the countdown instead of failing again
-    // every second.
-    bool timeoutFailed_ = false;
 };
 
 extern Tkiptestmain* kiptestmain;

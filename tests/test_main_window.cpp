@@ -1,0 +1,448 @@
+// The main window: its controls at creation, the simple commands, loading a question file
+// and the quiz settings.
+#include <QWidget>
+
+#include "questions/Random.h"
+#include "test_quiz_support.h"
+
+using platform::Color;
+using namespace quiz;
+
+namespace {
+
+class MainWindowTest : public WindowSetTest {};
+
+std::string ListError(int index) { return S("ﾘｽﾄのｲﾝﾃﾞｯｸｽが範囲を超えています (") + std::to_string(index) + ")"; }
+
+TEST_F(MainWindowTest, ControlsStartAsDesigned) {
+    Tkiptestmain& m = *kiptestmain;
+    struct FontCase {
+        const char* name;
+        platform::Control& control;
+        int heightPx;
+        bool bold;
+        Color color;
+    };
+    const FontCase fonts[] = {
+        {"Memo1", m.Memo1, 24, true, Color::Red},     {"Btn1", m.Btn1, 15, true, Color::Black},
+        {"Btn2", m.Btn2, 15, true, Color::Black},     {"Btn3", m.Btn3, 15, true, Color::Black},
+        {"Btn4", m.Btn4, 15, true, Color::Black},     {"Label2", m.Label2, 13, true, Color::Navy},
+        {"Label4", m.Label4, 13, true, Color::Navy},  {"Label6", m.Label6, 13, true, Color::Navy},
+        {"Label3", m.Label3, 13, true, Color::Navy},  {"Label8", m.Label8, 16, true, Color::Red},
+        {"Label5", m.Label5, 16, true, Color::Navy},  {"BitBtn3", m.BitBtn3, 13, false, Color::Navy},
+        {"BitBtn4", m.BitBtn4, 13, false, Color::Navy}, {"BitBtn1", m.BitBtn1, 13, false, Color::Navy},
+        {"BitBtn2", m.BitBtn2, 13, false, Color::Navy}, {"Label1", m.Label1, 12, false, Color::Teal},
+        {"Label7", m.Label7, 13, false, Color::Green},
+    };
+    for (const FontCase& f : fonts) {
+        SCOPED_TRACE(f.name);
+        EXPECT_EQ(f.control.font().Height(), f.heightPx);
+        EXPECT_EQ(f.control.font().Bold(), f.bold);
+        EXPECT_EQ(f.control.font().GetColor(), f.color);
+        EXPECT_EQ(f.control.font().Name(), S("ＭＳ Ｐゴシック"));
+    }
+
+    const std::pair<platform::Control*, const char*> hints[] = {
+        {&m.Label2, "正解数／回答数"}, {&m.Label4, "問題出題数"},
+        {&m.Label6, "問題数"},         {&m.Label3, "正解率"},
+        {&m.Label8, "クリック タイマー一時停止／再開"},
+        {&m.BitBtn3, "次の問題に進みます。"}, {&m.BitBtn1, "問題ﾌｧｲﾙを読み込みます。"},
+        {&m.BitBtn2, "終了します。"},  {&m.BitBtn4, ""}, {&m.Btn1, ""}, {&m.Label5, ""},
+        {&m.Memo1, ""},
+    };
+    for (const auto& [control, hint] : hints) EXPECT_EQ(control->Hint(), S(hint)) << hint;
+
+    for (platform::Control* c : {static_cast<platform::Control*>(&m.Btn1), static_cast<platform::Control*>(&m.Btn2),
+                                 static_cast<platform::Control*>(&m.Btn3), static_cast<platform::Control*>(&m.Btn4),
+                                 static_cast<platform::Control*>(&m.BitBtn1), static_cast<platform::Control*>(&m.BitBtn2),
+                                 static_cast<platform::Control*>(&m.BitBtn3), static_cast<platform::Control*>(&m.BitBtn4)})
+        EXPECT_EQ(c->Cursor(), platform::crHandPoint);
+    EXPECT_EQ(m.Label8.Cursor(), platform::crDefault);
+
+    EXPECT_FALSE(m.Memo1.TabStop());
+    EXPECT_FALSE(m.BitBtn1.TabStop());
+    EXPECT_FALSE(m.BitBtn2.TabStop());
+    // Tab goes to the next widget in the focus chain that takes the focus by Tab.
+    const auto nextTabStop = [](QWidget* w) {
+        do w = w->nextInFocusChain();
+        while (!(w->focusPolicy() & Qt::TabFocus));
+        return w;
+    };
+    const platform::Control* chain[] = {&m.Btn1, &m.Btn2, &m.Btn3, &m.Btn4, &m.BitBtn3, &m.BitBtn4, &m.Btn1};
+    for (size_t i = 0; i + 1 < std::size(chain); ++i) {
+        EXPECT_TRUE(chain[i]->TabStop());
+        EXPECT_EQ(nextTabStop(chain[i]->Widget()), chain[i + 1]->Widget()) << i;
+    }
+
+    EXPECT_EQ(m.Memo1.Text(), "\r\n" + S("      きぷきぷＴＥＳＴ ver 1.3"));
+    EXPECT_EQ(m.Caption(), S("楓舎フリーウェア"));
+    EXPECT_EQ(m.Label2.Caption(), "/   ");
+    EXPECT_EQ(m.Label4.Caption(), S("出題数"));
+    EXPECT_EQ(m.Label8.Caption(), "Time");
+    for (platform::Button* b : AnswerButtons()) EXPECT_FALSE(b->Enabled());
+    EXPECT_FALSE(m.BitBtn3.Enabled());
+    EXPECT_FALSE(m.BitBtn4.Enabled());
+    EXPECT_TRUE(m.BitBtn1.Enabled());
+    EXPECT_EQ(m.BitBtn2.Kind(), platform::BitBtnKind::Close);
+    EXPECT_FALSE(m.Bevel1.Visible());
+    EXPECT_FALSE(m.Timer1.Enabled());
+    EXPECT_EQ(m.Timer1.Interval(), 1000);
+    EXPECT_TRUE(m.gotokiroku.Checked());
+    EXPECT_FALSE(m.zenkiroku.Checked());
+    EXPECT_EQ(m.GetRecordAll(), 0);
+
+    ASSERT_NE(m.GetBank(), nullptr);
+    EXPECT_EQ(m.GetBank()->Text(), "\r\n\r\n\r\n\r\n\r\n\r\n\r\n");  // seven empty lines
+    EXPECT_EQ(m.GetCurrentLine(), 0);
+    EXPECT_TRUE(m.GetBankFileName().empty());
+}
+
+TEST_F(MainWindowTest, CreationSeedsTheGeneratorWithTheClockTruncatedTo32Bits) {
+    EXPECT_EQ(questions::ProgramRandom().State(), 1700000000u);
+    Reseed((int64_t{1} << 32) + 12345);
+    EXPECT_EQ(questions::ProgramRandom().State(), 12345u);
+}
+
+TEST_F(MainWindowTest, MenuCommandsShowTheOtherWindowsAndAskForHelp) {
+    kiptestmain->N1.Click();
+    EXPECT_TRUE(Form2->Visible());
+    kiptestmain->N3.Click();
+    EXPECT_TRUE(Form1->Visible());
+    kiptestmain->About1.Click();
+    EXPECT_TRUE(AboutBox->Visible());
+
+    kiptestmain->Help1.Click();
+    ASSERT_EQ(fake().helpRequests.size(), 1u);
+    EXPECT_EQ(fake().helpRequests[0].first, "kiptest.hlp");
+    EXPECT_EQ(fake().helpRequests[0].second, platform::HELP_CONTENTS);
+
+    kiptestmain->K.Click();  // the title item has no action
+    EXPECT_TRUE(fake().messages.empty());
+    EXPECT_TRUE(kiptestmain->Visible());
+}
+
+TEST_F(MainWindowTest, CloseCommandAndCloseButtonCloseTheWindow) {
+    kiptestmain->Close1.Click();
+    EXPECT_FALSE(kiptestmain->Visible());
+    kiptestmain->Show();
+    kiptestmain->BitBtn2.Click();
+    EXPECT_FALSE(kiptestmain->Visible());
+    EXPECT_TRUE(fake().messages.empty());
+}
+
+TEST_F(MainWindowTest, DestroyHandlerMayRunTwice) {
+    kiptestmain->FormClose();
+    EXPECT_EQ(kiptestmain->GetBank(), nullptr);
+    kiptestmain->FormClose();  // and once more from the destructor at tear-down
+}
+
+// ---- loading ------------------------------------------------------------------------------
+
+TEST_F(MainWindowTest, LoadAppliesTheFileAndResetsTheRound) {
+    Header h;
+    h.title = S("日本史 第一集");
+    h.fontSize = "14";
+    h.fontFace = S("ＭＳ 明朝");
+    h.time = "20";
+    h.boldOrRegular = "R";
+    const std::string path = WriteSet(Lines(h, {Numbered(1), Numbered(2), Numbered(3)}));
+    kiptestmain->Label8Click();  // a running countdown is stopped by the load
+    kiptestmain->Load.Click();   // the menu item runs the same handler; cancelled here
+    LoadPath(path);
+
+    Tkiptestmain& m = *kiptestmain;
+    ASSERT_EQ(fake().dialogs.size(), 2u);
+    EXPECT_EQ(fake().dialogs[1].filter, S("問題ﾌｧｲﾙ (*.kqb)|*.kqb|問題ﾌｧｲﾙ (*.dat)|*.dat|すべて|*.*"));
+    EXPECT_EQ(fake().dialogs[1].defaultExt, "kqb");
+    EXPECT_FALSE(fake().dialogs[1].save);
+
+    EXPECT_TRUE(fake().messages.empty());
+    EXPECT_EQ(m.Caption(), "KipTEST " + path);
+    EXPECT_EQ(m.GetBankFileName(), path);
+    EXPECT_EQ(m.GetBank()->Count(), 25);
+    EXPECT_FALSE(m.Timer1.Enabled());
+    EXPECT_EQ(m.GetRoundOver(), 0);
+    EXPECT_EQ(m.GetCurrentLine(), 7);
+    EXPECT_EQ(m.GetQuestionsPerRound(), 10);
+    EXPECT_EQ(m.GetAnsweredCount(), -1);
+    EXPECT_EQ(m.GetCorrectCount(), 0);
+    EXPECT_EQ(m.GetTickCount(), 0);
+    EXPECT_EQ(m.GetPoolLineCount(), 25);
+    EXPECT_EQ(m.GetCorrectText(), "0");
+    EXPECT_EQ(m.GetAnsweredText(), "0");
+
+    EXPECT_EQ(m.Label2.Caption(), "0/0");
+    EXPECT_EQ(m.Label3.Caption(), "0 %");
+    EXPECT_EQ(m.Label4.Caption(), "10");
+    EXPECT_EQ(m.Label6.Caption(), "3");
+    EXPECT_EQ(m.Label8.Caption(), "20");
+    EXPECT_EQ(m.Label5.Caption(), S("判定"));
+    EXPECT_EQ(m.K.Caption(), h.title);
+    EXPECT_EQ(m.Memo1.Text(), h.title);
+    EXPECT_EQ(m.Memo1.font().GetColor(), Color::Green);
+    EXPECT_FALSE(m.Memo1.font().Bold());
+    EXPECT_EQ(m.Memo1.font().Size(), 14);
+    EXPECT_EQ(m.Memo1.font().Name(), h.fontFace);
+    EXPECT_EQ(Captions(), (std::vector<std::string>{"Btn1", "Btn2", "Btn3", "Btn4"}));
+    for (platform::Button* b : AnswerButtons()) {
+        EXPECT_FALSE(b->Enabled());
+        EXPECT_FALSE(b->font().Bold());
+        EXPECT_EQ(b->font().Size(), 14);
+        EXPECT_EQ(b->font().Name(), h.fontFace);
+    }
+    EXPECT_TRUE(m.BitBtn4.Enabled());
+    EXPECT_TRUE(m.BitBtn3.Enabled());
+    EXPECT_EQ(m.BitBtn3.Caption(), "START");
+    // Untouched by a load: the labels of the last verdict and the logs.
+    EXPECT_EQ(m.Label1.Caption(), "************");
+    EXPECT_EQ(m.Label7.Caption(), "KipKipTEST ");
+    EXPECT_TRUE(AnswerLog().empty());
+}
+
+TEST_F(MainWindowTest, TimeLimitFromHeaderLine3) {
+    const std::pair<const char*, int> cases[] = {{"", 12},  {"0", 12},   {"3", 12},  {"-5", 12},
+                                                 {"4", 4},  {"100", 100}, {"15s", 15}, {" 7", 7}};
+    for (const auto& [line, limit] : cases) {
+        SCOPED_TRACE(line);
+        Header h;
+        h.time = line;
+        LoadLines(Lines(h, {Numbered(1)}));
+        EXPECT_EQ(kiptestmain->GetTimeLimit(), limit);
+        EXPECT_EQ(kiptestmain->Label8.Caption(), std::to_string(limit));
+    }
+}
+
+TEST_F(MainWindowTest, FontSizeFromHeaderLine1OnlyFrom9To26) {
+    struct Case {
+        const char* line;
+        int setting;
+        bool applied;
+    };
+    const Case cases[] = {{"8", 8, false}, {"9", 9, true}, {"26", 26, true}, {"27", 27, false}, {" 12", 12, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        WindowSetTest::TearDown();
+        WindowSetTest::SetUp();
+        Header h;
+        h.fontSize = c.line;
+        LoadLines(Lines(h, {Numbered(1)}));
+        EXPECT_EQ(kiptestmain->GetFontSizeSetting(), c.setting);
+        if (c.applied) {
+            EXPECT_EQ(kiptestmain->Memo1.font().Size(), c.setting);
+            for (platform::Button* b : AnswerButtons()) EXPECT_EQ(b->font().Size(), c.setting);
+        } else {
+            EXPECT_EQ(kiptestmain->Memo1.font().Height(), 24);
+            for (platform::Button* b : AnswerButtons()) EXPECT_EQ(b->font().Height(), 15);
+        }
+    }
+}
+
+TEST_F(MainWindowTest, FontFaceOnlyOnAnExactMatchOfTheFourNames) {
+    const std::string before = S("ＭＳ ゴシック");
+    const std::pair<std::string, bool> cases[] = {
+        {S("ＭＳ Ｐ明朝"), true}, {S("ＭＳ Ｐゴシック"), true}, {S("ＭＳ 明朝"), true},
+        {S("ＭＳ 明朝") + " ", false}, {"MS Mincho", false}, {"", false},
+    };
+    for (const auto& [face, applied] : cases) {
+        SCOPED_TRACE(face);
+        Header h;
+        h.fontFace = before;
+        LoadLines(Lines(h, {Numbered(1)}));
+        h.fontFace = face;
+        LoadLines(Lines(h, {Numbered(1)}));
+        EXPECT_EQ(kiptestmain->GetFontNameSetting(), face);
+        const std::string expected = applied ? face : before;
+        EXPECT_EQ(kiptestmain->Memo1.font().Name(), expected);
+        for (platform::Button* b : AnswerButtons()) EXPECT_EQ(b->font().Name(), expected);
+        EXPECT_EQ(kiptestmain->Label5.font().Name(), S("ＭＳ Ｐゴシック"));
+    }
+}
+
+TEST_F(MainWindowTest, OnlyAnExactCapitalRSelectsRegularText) {
+    const std::pair<const char*, bool> cases[] = {{"R", false}, {"r", true}, {"R ", true}, {"", true}, {"B", true}};
+    for (const auto& [line, bold] : cases) {
+        SCOPED_TRACE(line);
+        Header h;
+        h.boldOrRegular = "R";
+        LoadLines(Lines(h, {Numbered(1)}));
+        h.boldOrRegular = line;
+        LoadLines(Lines(h, {Numbered(1)}));
+        EXPECT_EQ(kiptestmain->Memo1.font().Bold(), bold);
+        for (platform::Button* b : AnswerButtons()) EXPECT_EQ(b->font().Bold(), bold);
+    }
+}
+
+TEST_F(MainWindowTest, LoadOfAMissingFileReportsItAndKeepsTheBank) {
+    kiptestmain->Label8Click();
+    ASSERT_TRUE(kiptestmain->Timer1.Enabled());
+    const std::string path = TempDir() + "/missing.kqb";
+    LoadPath(path);
+
+    EXPECT_EQ(fake().Errors(), std::vector<std::string>{S("ﾌｧｲﾙ ") + path + S(" は開けません") + "."});
+    EXPECT_EQ(kiptestmain->GetBankFileName(), path);
+    EXPECT_FALSE(kiptestmain->Timer1.Enabled());
+    EXPECT_FALSE(kiptestmain->BitBtn3.Enabled());
+    EXPECT_EQ(kiptestmain->GetBank()->Count(), 7);
+    EXPECT_EQ(kiptestmain->Caption(), S("楓舎フリーウェア"));
+    EXPECT_EQ(kiptestmain->GetAnsweredCount(), 0);
+}
+
+TEST_F(MainWindowTest, FilesShorterThanFiveLinesFailAtTheFirstMissingHeaderLine) {
+    struct Case {
+        int lines;
+        const char* label6;
+        int failedIndex;
+    };
+    const Case cases[] = {{0, "-1", 0}, {1, "-1", 4}, {2, "0", 4}, {3, "0", 4}, {4, "0", 4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lines);
+        WindowSetTest::TearDown();
+        WindowSetTest::SetUp();
+        std::vector<std::string> lines;
+        for (int i = 0; i < c.lines; ++i) lines.push_back("T" + std::to_string(i));
+        const std::string path = WriteSet(lines);
+        LoadPath(path);
+
+        EXPECT_EQ(fake().Errors(), std::vector<std::string>{ListError(c.failedIndex)});
+        EXPECT_EQ(kiptestmain->GetBank()->Count(), c.lines);
+        EXPECT_EQ(kiptestmain->Caption(), "KipTEST " + path);
+        EXPECT_EQ(kiptestmain->GetAnsweredCount(), -1);
+        EXPECT_EQ(kiptestmain->Label6.Caption(), c.label6);
+        EXPECT_EQ(kiptestmain->K.Caption(), c.lines > 0 ? "T0" : "KipKipTest");
+        // Nothing after the failing read ran.
+        EXPECT_TRUE(kiptestmain->Memo1.font().Bold());
+        EXPECT_EQ(kiptestmain->Label8.Caption(), "Time");
+        EXPECT_EQ(kiptestmain->Btn1.Caption(), "&1");
+        EXPECT_FALSE(kiptestmain->BitBtn4.Enabled());
+        EXPECT_FALSE(kiptestmain->BitBtn3.Enabled());
+    }
+}
+
+TEST_F(MainWindowTest, FilesOfFiveAndSixLinesLoad) {
+    for (int n : {5, 6}) {
+        SCOPED_TRACE(n);
+        std::vector<std::string> lines(n, "");
+        lines[0] = "T";
+        LoadLines(lines);
+        EXPECT_TRUE(fake().Errors().empty());
+        EXPECT_EQ(kiptestmain->Label6.Caption(), "0");
+        EXPECT_EQ(kiptestmain->GetTimeLimit(), 12);
+        EXPECT_TRUE(kiptestmain->BitBtn3.Enabled());
+    }
+}
+
+TEST_F(MainWindowTest, CancelledLoadOnlyEnablesStart) {
+    kiptestmain->BitBtn1Click();
+    EXPECT_TRUE(kiptestmain->BitBtn3.Enabled());
+    EXPECT_EQ(kiptestmain->Caption(), S("楓舎フリーウェア"));
+    EXPECT_EQ(kiptestmain->Memo1.Text(), "\r\n" + S("      きぷきぷＴＥＳＴ ver 1.3"));
+    EXPECT_EQ(kiptestmain->Label4.Caption(), S("出題数"));
+    EXPECT_EQ(kiptestmain->GetQuestionsPerRound(), 0);
+    EXPECT_FALSE(kiptestmain->BitBtn4.Enabled());
+
+    // With a question on show the countdown goes on.
+    LoadLines(NumberedSet(3));
+    kiptestmain->BitBtn3Click();
+    const std::string question = kiptestmain->Memo1.Text();
+    ASSERT_FALSE(kiptestmain->BitBtn3.Enabled());
+    kiptestmain->BitBtn1.Click();
+    EXPECT_TRUE(kiptestmain->BitBtn3.Enabled());
+    EXPECT_TRUE(kiptestmain->Timer1.Enabled());
+    EXPECT_EQ(kiptestmain->Memo1.Text(), question);
+    EXPECT_TRUE(kiptestmain->Btn1.Enabled());
+}
+
+TEST_F(MainWindowTest, QuestionsPerRoundNeedEnoughLines) {
+    struct Case {
+        int lines;
+        platform::MenuItem Tkiptestmain::*item;
+        int expected;  // a load sets 10
+    };
+    const Case cases[] = {
+        {127, &Tkiptestmain::N201, 10}, {128, &Tkiptestmain::N201, 20}, {187, &Tkiptestmain::N301, 10},
+        {188, &Tkiptestmain::N301, 30}, {247, &Tkiptestmain::N401, 10}, {248, &Tkiptestmain::N401, 40},
+        {307, &Tkiptestmain::N501, 10}, {308, &Tkiptestmain::N501, 50}, {4, &Tkiptestmain::All1, 10},
+        {5, &Tkiptestmain::All1, 0},    {6, &Tkiptestmain::All1, 0},    {7, &Tkiptestmain::All1, 0},
+        {19, &Tkiptestmain::All1, 2},   {31, &Tkiptestmain::All1, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lines);
+        LoadLines(std::vector<std::string>(c.lines, "x"));  // 4 lines fail at the header but stay
+        ASSERT_EQ(kiptestmain->GetBank()->Count(), c.lines);
+        (kiptestmain->*c.item).Click();
+        EXPECT_EQ(kiptestmain->GetQuestionsPerRound(), c.expected);
+        EXPECT_EQ(kiptestmain->Label4.Caption(), std::to_string(c.expected));
+        EXPECT_FALSE((kiptestmain->*c.item).Checked());
+    }
+
+    // "10" asks for nothing.
+    LoadLines(std::vector<std::string>(5, "x"));
+    kiptestmain->All1.Click();
+    ASSERT_EQ(kiptestmain->GetQuestionsPerRound(), 0);
+    kiptestmain->N101.Click();
+    EXPECT_EQ(kiptestmain->GetQuestionsPerRound(), 10);
+    EXPECT_EQ(kiptestmain->Label4.Caption(), "10");
+}
+
+TEST_F(MainWindowTest, RecordModeFollowsTheMenuAndSurvivesALoad) {
+    kiptestmain->zenkiroku.Click();
+    EXPECT_EQ(kiptestmain->GetRecordAll(), 1);
+    EXPECT_TRUE(kiptestmain->zenkiroku.Checked());
+    EXPECT_FALSE(kiptestmain->gotokiroku.Checked());
+
+    LoadLines(NumberedSet(2));
+    EXPECT_EQ(kiptestmain->GetRecordAll(), 1);
+    EXPECT_TRUE(kiptestmain->zenkiroku.Checked());
+
+    kiptestmain->gotokiroku.Click();
+    EXPECT_EQ(kiptestmain->GetRecordAll(), 0);
+    EXPECT_TRUE(kiptestmain->gotokiroku.Checked());
+    EXPECT_FALSE(kiptestmain->zenkiroku.Checked());
+}
+
+// ---- conversion of seven-line records -----------------------------------------------------
+
+std::vector<std::string> SevenLineSet(int records) {
+    std::vector<std::string> lines = {"T", "", "", "", "", "", ""};
+    for (int k = 1; k <= records; ++k)
+        for (int i = 1; i <= 7; ++i) lines.push_back("r" + std::to_string(k) + "." + std::to_string(i));
+    return lines;
+}
+
+TEST_F(MainWindowTest, ConversionDropsTheSeventhLineOfEveryRecord) {
+    kiptestmain->N2.Click();  // the seven-line empty set: nothing to do
+    EXPECT_EQ(kiptestmain->GetCurrentLine(), 0);
+    EXPECT_EQ(kiptestmain->GetBank()->Count(), 7);
+
+    LoadLines(SevenLineSet(2));
+    kiptestmain->N2.Click();
+    EXPECT_TRUE(fake().messages.empty());
+    ASSERT_EQ(kiptestmain->GetBank()->Count(), 19);
+    EXPECT_EQ(Line(12), "r1.6");
+    EXPECT_EQ(Line(13), "r2.1");
+    EXPECT_EQ(Line(18), "r2.6");
+    EXPECT_EQ(kiptestmain->GetCurrentLine(), 7);
+    EXPECT_EQ(kiptestmain->GetPoolLineCount(), 19);
+    EXPECT_EQ(kiptestmain->Label6.Caption(), "2");
+}
+
+TEST_F(MainWindowTest, FailedConversionLeavesCurrentLineAtTheFailedPosition) {
+    LoadLines(SevenLineSet(1));  // 14 lines
+    kiptestmain->N2.Click();
+    EXPECT_EQ(fake().Errors(), std::vector<std::string>{ListError(19)});
+    EXPECT_EQ(kiptestmain->GetBank()->Count(), 13);
+    EXPECT_EQ(kiptestmain->GetCurrentLine(), 19);
+    EXPECT_EQ(kiptestmain->GetPoolLineCount(), 14);
+    EXPECT_EQ(kiptestmain->Label6.Caption(), "1");
+
+    // Start then fails at the first read of the move, before anything has changed.
+    kiptestmain->BitBtn3.Click();
+    EXPECT_EQ(fake().Errors(), (std::vector<std::string>{ListError(19), ListError(19)}));
+    EXPECT_EQ(kiptestmain->GetBank()->Count(), 13);
+    EXPECT_EQ(kiptestmain->GetAnsweredCount(), -1);
+    EXPECT_TRUE(kiptestmain->Btn1.Enabled());
+    EXPECT_TRUE(kiptestmain->BitBtn3.Enabled());
+    EXPECT_FALSE(kiptestmain->Timer1.Enabled());
+}
+
+}  // namespace
