@@ -17,7 +17,10 @@ failed=0
 for t in $targets; do
   mkdir -p "$scratch/$t"
   cp "$root/fuzz/corpus/$t/"* "$scratch/$t/"
-  if "$dir/fuzz/fuzz_$t" -max_total_time="$seconds" -print_final_stats=1 -artifact_prefix="$scratch/" \
+  # The editor target runs Qt, whose own allocations at exit are not ours to judge.
+  leaks=1
+  [ "$t" = editor ] && leaks=0
+  if ASAN_OPTIONS=detect_leaks=$leaks "$dir/fuzz/fuzz_$t" -max_total_time="$seconds" -print_final_stats=1 -artifact_prefix="$scratch/" \
       "$scratch/$t" >"$scratch/$t.log" 2>&1; then
     runs=$(grep -o 'number_of_executed_units: [0-9]*' "$scratch/$t.log" | grep -o '[0-9]*$')
     cov=$(grep -o 'DONE *cov: [0-9]*' "$scratch/$t.log" | grep -o '[0-9]*$')

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds with warnings as errors and runs every test: the unit
 # suites, the real program under Xvfb, and the same suites under AddressSanitizer and
-# UndefinedBehaviorSanitizer.
+# UndefinedBehaviorSanitizer, and a short fuzz run of every fuzz target from its seed corpus.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=2
@@ -21,3 +21,5 @@ echo "== the same under AddressSanitizer and UndefinedBehaviorSanitizer"
 # Qt's own libraries are not instrumented; their allocations at exit are not ours to judge.
 ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   run_suite asan -DCMAKE_BUILD_TYPE=Debug -DKIPTEST_SANITIZE=ON
+echo "== a short fuzz run (12 s a target)"
+bash "$root/scripts/fuzz.sh" 12

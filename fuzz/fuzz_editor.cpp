@@ -1,0 +1,83 @@
+// The editor's commands on arbitrary lists, through the real windows on Qt's offscreen
+// platform. Whatever the list and the sequence of commands, nothing crashes, every failure
+// is an ordinary error report, the counts change exactly as each command says, and no
+// stored line ever holds a line break.
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "app/WindowSet.h"
+#include "forms/Kipedit.h"
+#include "forms/UKipt112.h"
+#include "platform/Errors.h"
+#include "platform/Form.h"
+#include "support/FakeServices.h"
+
+namespace {
+FakeServices* g_fake = nullptr;
+
+void setUp() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    static int argc = 1;
+    static char arg0[] = "fuzz_editor";
+    static char* argv[] = {arg0, nullptr};
+    platform::Application::Initialize(argc, argv);
+    auto f = std::make_unique<FakeServices>();
+    g_fake = f.get();
+    platform::SetServices(std::move(f));
+    app::CreateWindowSet();
+}
+
+bool noBreaks(const questions::LineList& list) {
+    for (int i = 0; i < list.Count(); ++i)
+        if (list.Get(i).find_first_of("\r\n") != std::string::npos) return false;
+    return true;
+}
+}  // namespace
+
+FakeServices& fake() { return *g_fake; }
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    setUp();
+    if (size < 2) return 0;
+    questions::LineList& bank = *kiptestmain->GetBank();
+    // The first byte sets the list's length; lines are short texts, some with "/".
+    bank.Clear();
+    const int count = data[0] % 40;
+    for (int i = 0; i < count; ++i) bank.Add(i % 5 == 0 ? "a/b" : std::to_string(i));
+    Form1->Hide();
+    Form1->Show();  // takes the list over
+
+    for (size_t k = 1; k < size; ++k) {
+        const int before = bank.Count();
+        const size_t errorsBefore = g_fake->messages.size();
+        const uint8_t op = data[k];
+        bool guarded = true;
+        switch (op % 10) {
+        case 0: Form1->BitBtn4.Click(); break;
+        case 1: Form1->BitBtn8.Click(); break;
+        case 2: Form1->BitBtn7.Click(); break;
+        case 3: Form1->BitBtn5.Click(); break;
+        case 4: Form1->BitBtn6.Click(); break;
+        case 5: Form1->BitBtn9.Click(); break;
+        case 6: Form1->BitBtn10.Click(); break;
+        case 7: Form1->Edit3.UserType(op & 0x80 ? "x\ny\r\nz" : "q"); break;
+        case 8: Form1->ComboBox3.UserType(std::to_string(op)); break;
+        default: Form1->ComboBox1.UserSelect(op % 4); guarded = false; break;
+        }
+        (void)guarded;
+        const int after = bank.Count();
+        const bool failed = g_fake->messages.size() != errorsBefore;
+        // Add grows the list by six; every other command keeps its length.
+        if (op % 10 == 4 && !failed && after != before + 6) abort();
+        if (op % 10 != 4 && after != before) abort();
+        if (!noBreaks(bank)) abort();
+        for (size_t m = errorsBefore; m < g_fake->messages.size(); ++m)
+            if (g_fake->messages[m].icon != platform::MsgIcon::Error) abort();
+    }
+    g_fake->messages.clear();
+    return 0;
+}
