@@ -1,11 +1,14 @@
 #include "platform/Controls.h"
 
+#include <algorithm>
+
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QCursor>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -163,6 +166,10 @@ void Control::SetTabStop(bool on) {
     widget_->setFocusPolicy(on ? Qt::StrongFocus : Qt::ClickFocus);
 }
 
+void Control::SetBounds(int left, int top, int width, int height) {
+    widget_->setGeometry(left, top, width, height);
+}
+
 int Control::Left() const { return widget_->x(); }
 int Control::Top() const { return widget_->y(); }
 int Control::Width() const { return widget_->width(); }
@@ -224,14 +231,16 @@ Qt::Alignment qtAlign(Alignment a) {
 
 Label::Label(Container& parent, int left, int top, int width, int height, const Bytes& caption,
              Alignment align)
-    : Control(parent, new QLabel, left, top, width, height), filter_(std::make_unique<Filter>(this)) {
+    : Control(parent, new QLabel, left, top, width, height),
+      filter_(std::make_unique<Filter>(this)),
+      align_(align),
+      designWidth_(width),
+      designHeight_(height) {
     auto* l = static_cast<QLabel*>(widget_);
     l->setTextFormat(Qt::PlainText);
     l->setAlignment(qtAlign(align));
     l->setAutoFillBackground(false);
     l->installEventFilter(filter_.get());
-    // A label without a size of its own fits its text.
-    if (width == 0 || height == 0) l->setProperty("kiptestAutoSize", true);
     SetCaption(caption);
 }
 
@@ -239,12 +248,39 @@ Label::~Label() { widget_->removeEventFilter(filter_.get()); }
 
 void Label::SetCaption(const Bytes& caption) {
     caption_ = caption;
-    auto* l = static_cast<QLabel*>(widget_);
-    l->setText(ToQ(caption));
-    if (l->property("kiptestAutoSize").toBool()) l->adjustSize();
+    static_cast<QLabel*>(widget_)->setText(ToQ(caption));
+    FitText();
 }
 
-void Label::SetWordWrap(bool on) { static_cast<QLabel*>(widget_)->setWordWrap(on); }
+void Label::ApplyFont() {
+    Control::ApplyFont();
+    if (filter_) FitText();  // not during construction: the caption is not set yet
+}
+
+void Label::FitText() {
+    if (!autoSize_ || wordWrap_) return;
+    const QFontMetrics fm(widget_->font());
+    QString text = static_cast<QLabel*>(widget_)->text();
+    int w = 0;
+    for (const QString& line : text.split(QChar('\n'))) w = std::max(w, fm.horizontalAdvance(line));
+    const int h = fm.height() * static_cast<int>(text.count(QChar('\n')) + 1);
+    const QRect g = widget_->geometry();
+    const int left = align_ == Alignment::Right ? g.right() + 1 - w : g.left();
+    widget_->setGeometry(left, g.top(), w, h);
+}
+
+void Label::SetAutoSize(bool on) {
+    autoSize_ = on;
+    FitText();
+}
+
+void Label::SetWordWrap(bool on) {
+    wordWrap_ = on;
+    static_cast<QLabel*>(widget_)->setWordWrap(on);
+    // A wrapping label keeps its designed box and wraps the text inside it.
+    if (on) widget_->resize(designWidth_, designHeight_);
+    FitText();
+}
 
 void Label::SetTransparent(bool on) { widget_->setAttribute(Qt::WA_TranslucentBackground, on); }
 

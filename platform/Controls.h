@@ -96,6 +96,7 @@ public:
     void SetTabStop(bool on);
     bool TabStop() const { return tabStop_; }
 
+    void SetBounds(int left, int top, int width, int height);
     int Left() const;
     int Top() const;
     int Width() const;
@@ -131,6 +132,9 @@ public:
     void SetCaption(const Bytes& caption);
     void SetWordWrap(bool on);
     void SetTransparent(bool on);
+    // On by default: the label fits its text whenever the caption or font changes; a
+    // right-aligned label keeps its right edge, so figures grow to the left.
+    void SetAutoSize(bool on);
 
     std::function<void()> OnClick;
 
@@ -148,8 +152,14 @@ public:
 
 private:
     class Filter;
+    void ApplyFont() override;
+    void FitText();
     std::unique_ptr<Filter> filter_;
     Bytes caption_;
+    Alignment align_;
+    int designWidth_, designHeight_;
+    bool autoSize_ = true;
+    bool wordWrap_ = false;
 };
 
 class Button : public Control {

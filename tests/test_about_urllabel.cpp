@@ -103,6 +103,9 @@ protected:
         fake().Reset();
         form = std::make_unique<platform::Form>(probeDesign());
         label = std::make_unique<ProbeLabel>(*form, 10, 10, 100, 20, S("https://example.org/"));
+        // Keep the 100 x 20 rectangle the cases are written for, whatever the text's width.
+        label->SetAutoSize(false);
+        label->SetBounds(10, 10, 100, 20);
         label->font().SetColor(Color::Green);
     }
     void TearDown() override {
