@@ -154,7 +154,9 @@ TEST_F(SoundTest, AMissingFilePlaysTheDesktopBell) {
         GTEST_SKIP() << "no freedesktop sound theme installed";
     UseRecordingDevice();
 
-    EXPECT_LT(SecondsTaken("no-such-sound.wav"), 2.0);
+    // The bell plays in real time and takes longer to decode in a sanitizer build; the
+    // bound only has to show that the wait ends by itself, well inside the player's cap.
+    EXPECT_LT(SecondsTaken("no-such-sound.wav"), 8.0);
 
     EXPECT_GT(ReadFile(played()).size(), 1000u);
 }
