@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTimer>
 #include <QToolButton>
 
@@ -411,11 +412,26 @@ Bytes Memo::Text() const {
     return text_;
 }
 
+namespace {
+// The program's own changes are not the user's to undo, and keeping them in the undo
+// history would make a log that grows all day hold every entry twice over.
+class NoUndo {
+public:
+    explicit NoUndo(QPlainTextEdit* m) : doc_(m->document()) { doc_->setUndoRedoEnabled(false); }
+    ~NoUndo() { doc_->setUndoRedoEnabled(true); }
+
+private:
+    QTextDocument* doc_;
+};
+}  // namespace
+
 void Memo::SetText(const Bytes& text) {
     text_ = text;
     userEdited_ = false;
     updating_ = true;
-    static_cast<QPlainTextEdit*>(widget_)->setPlainText(ToQ(text));
+    auto* m = static_cast<QPlainTextEdit*>(widget_);
+    const NoUndo noUndo(m);
+    m->setPlainText(ToQ(text));
     updating_ = false;
 }
 
@@ -428,6 +444,7 @@ void Memo::AppendLine(const Bytes& line) {
     // Only the new piece is converted and inserted: the logs grow for the whole run.
     auto* m = static_cast<QPlainTextEdit*>(widget_);
     updating_ = true;
+    const NoUndo noUndo(m);
     QTextCursor c(m->document());
     c.movePosition(QTextCursor::End);
     c.insertText(ToQ(piece));
