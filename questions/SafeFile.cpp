@@ -23,12 +23,6 @@ public:
     Fd(const Fd&) = delete;
     Fd& operator=(const Fd&) = delete;
     int get() const { return fd_; }
-    // Closes now; a late write error can show up only here.
-    bool close() {
-        const int fd = fd_;
-        fd_ = -1;
-        return ::close(fd) == 0;
-    }
 
 private:
     int fd_;
@@ -66,49 +60,75 @@ std::string resolvedTarget(const std::string& native) {
 
 }  // namespace
 
-void SaveBytesToFile(const std::string& path, std::string_view bytes) {
-    const std::string target = resolvedTarget(cp932ToUtf8(path));
-
+SafeFileWriter::SafeFileWriter(const std::string& path)
+    : path_(path), target_(resolvedTarget(cp932ToUtf8(path))) {
     mode_t mode = 0666 & ~currentUmask();
     struct stat st {};
-    const bool exists = ::stat(target.c_str(), &st) == 0;
+    const bool exists = ::stat(target_.c_str(), &st) == 0;
     if (exists) {
         // A folder, or a file the user may not write, is not replaced behind their back.
-        if (S_ISDIR(st.st_mode) || ::access(target.c_str(), W_OK) != 0) throw EFCreateError(path);
+        if (S_ISDIR(st.st_mode) || ::access(target_.c_str(), W_OK) != 0) throw EFCreateError(path);
         mode = st.st_mode & 07777;
     }
 
-    const auto slash = target.rfind('/');
-    const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : target.substr(0, slash);
+    const auto slash = target_.rfind('/');
+    dir_ = slash == std::string::npos ? "." : slash == 0 ? "/" : target_.substr(0, slash);
     // A hidden name beside the target, short enough for any file system.
-    std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+    std::string base = slash == std::string::npos ? target_ : target_.substr(slash + 1);
     if (base.size() > 200) base.resize(200);
-    std::string temp = (dir == "/" ? "" : dir) + "/." + base + ".XXXXXX";
+    temp_ = (dir_ == "/" ? "" : dir_) + "/." + base + ".XXXXXX";
 
-    Fd fd(::mkostemp(temp.data(), O_CLOEXEC));
-    if (fd.get() < 0) throw EFCreateError(path);
-    const auto fail = [&](auto error) {
-        fd.close();
-        ::unlink(temp.c_str());
-        throw error;
-    };
-    if (::fchmod(fd.get(), mode) != 0) fail(EFCreateError(path));
-    if (exists && ::fchown(fd.get(), st.st_uid, st.st_gid) != 0) {
-        // Not ours to give away; the file then belongs to the user who saved it.
-    }
-    if (!writeAll(fd.get(), bytes.data(), bytes.size())) fail(EWriteError());
-    if (::fsync(fd.get()) != 0) fail(EWriteError());
-    if (!fd.close()) {
-        ::unlink(temp.c_str());
-        throw EWriteError();
-    }
-    if (::rename(temp.c_str(), target.c_str()) != 0) {
-        ::unlink(temp.c_str());
+    fd_ = ::mkostemp(temp_.data(), O_CLOEXEC);
+    if (fd_ < 0) throw EFCreateError(path);
+    if (::fchmod(fd_, mode) != 0) {
+        Fail();
         throw EFCreateError(path);
     }
+    if (exists && ::fchown(fd_, st.st_uid, st.st_gid) != 0) {
+        // Not ours to give away; the file then belongs to the user who saved it.
+    }
+}
+
+SafeFileWriter::~SafeFileWriter() { Fail(); }
+
+void SafeFileWriter::Fail() {
+    if (fd_ < 0) return;
+    ::close(fd_);
+    fd_ = -1;
+    ::unlink(temp_.c_str());
+}
+
+void SafeFileWriter::Write(std::string_view bytes) {
+    if (fd_ < 0 || !writeAll(fd_, bytes.data(), bytes.size())) {
+        Fail();
+        throw EWriteError();
+    }
+}
+
+void SafeFileWriter::Commit() {
+    if (fd_ < 0 || ::fsync(fd_) != 0) {
+        Fail();
+        throw EWriteError();
+    }
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0) {
+        ::unlink(temp_.c_str());
+        throw EWriteError();
+    }
+    if (::rename(temp_.c_str(), target_.c_str()) != 0) {
+        ::unlink(temp_.c_str());
+        throw EFCreateError(path_);
+    }
     // Make the rename itself durable; a failure here leaves a complete file either way.
-    Fd d(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    Fd d(::open(dir_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (d.get() >= 0) ::fsync(d.get());
+}
+
+void SaveBytesToFile(const std::string& path, std::string_view bytes) {
+    SafeFileWriter w(path);
+    w.Write(bytes);
+    w.Commit();
 }
 
 }  // namespace questions

@@ -12,4 +12,26 @@ namespace questions {
 // temporary file stays behind. A symbolic link is kept: the file it names is replaced.
 void SaveBytesToFile(const std::string& path, std::string_view bytes);
 
+// The same save, written piece by piece: the constructor makes the temporary file
+// (EFCreateError), Write appends to it (EWriteError), Commit flushes it and renames it over
+// the target. Destroyed without Commit, it removes the temporary file and leaves the target.
+class SafeFileWriter {
+public:
+    explicit SafeFileWriter(const std::string& path);
+    ~SafeFileWriter();
+    SafeFileWriter(const SafeFileWriter&) = delete;
+    SafeFileWriter& operator=(const SafeFileWriter&) = delete;
+
+    void Write(std::string_view bytes);
+    void Commit();
+
+private:
+    void Fail();
+    std::string path_;    // as the caller gave it, for the error text
+    std::string target_;  // file system name of the file replaced
+    std::string dir_;
+    std::string temp_;
+    int fd_ = -1;
+};
+
 }  // namespace questions
