@@ -1,15 +1,31 @@
 #pragma once
 // The question file held as an ordered list of byte strings.
 #include <cstdint>
+#include <memory>
 #include <string>
-#include <vector>
+#include <string_view>
 
 namespace questions {
 
+// Big question banks run to millions of lines, and the quiz moves six of them from the
+// middle to the end for every question. The list therefore keeps the loaded file's bytes in
+// one buffer and each line as an 8-byte reference into it, held in blocks of a few hundred
+// references with a running count over the blocks: reading, changing, inserting and deleting
+// a line cost about the same on a bank of a thousand records as on one of a million.
+// Reading keeps a copy of the lines read (see Get), so even a const list is for one thread.
 class LineList {
 public:
+    LineList();
+    ~LineList();
+    LineList(const LineList& other);
+    LineList& operator=(const LineList& other);
+    LineList(LineList&& other);
+    LineList& operator=(LineList&& other);
+
     int Count() const;
-    const std::string& Get(int i) const;      // EListError(i) outside 0..Count-1
+    // EListError(i) outside 0..Count-1. The line is materialized on reading; the reference
+    // stays valid until the list is next changed (as a reference into a container would).
+    const std::string& Get(int i) const;
     void Put(int i, const std::string& s);   // EListError(i) outside 0..Count-1
     void Insert(int i, const std::string& s);// EListError(i) outside 0..Count
     void Add(const std::string& s);
@@ -31,7 +47,8 @@ public:
     std::string Text() const;
 
 private:
-    std::vector<std::string> lines_;
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
 };
 
 // The decimal reading rule of header values: leading white space (9..13, blank) skipped,

@@ -6,7 +6,7 @@ pkgs=(
   qt6-base-dev libgl-dev
   libcanberra-dev sound-theme-freedesktop
   fonts-ipafont-gothic fonts-ipafont-mincho fontconfig
-  googletest libgtest-dev libgmock-dev libbenchmark-dev
+  googletest libgtest-dev libgmock-dev libbenchmark-dev libxcb1-dev
   xvfb xdotool imagemagick x11-utils python3 desktop-file-utils
 )
 missing=()

@@ -1,0 +1,110 @@
+// One question through the real main window, on banks of a thousand, a hundred thousand
+// and a million records: an answer button's handler gives the verdict, writes the log
+// entry, moves the finished record to the end of the bank and shows the next question.
+//
+//   window_bench [benchmark flags]
+//
+// The windows run on Qt's offscreen platform with stand-in services: the file dialog
+// answers with the bank's path, sounds and message boxes do nothing, the clock is fixed.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "app/WindowSet.h"
+#include "bench/BankFile.h"
+#include "forms/UKipt112.h"
+#include "forms/Unit2.h"
+#include "platform/Form.h"
+#include "platform/Services.h"
+
+namespace {
+
+class BenchServices : public platform::Services {
+public:
+    std::string nextPath;
+    bool RunFileDialog(const platform::FileDialogRequest&, platform::Bytes& path) override {
+        if (nextPath.empty()) return false;
+        path = nextPath;
+        nextPath.clear();
+        return true;
+    }
+    void ShowMessage(const platform::MessageBoxRequest&) override {}
+    void PlaySound(const platform::Bytes&) override {}
+    void ShowHelp(const platform::Bytes&, int, platform::Form*) override {}
+    void ShellExecute(const platform::Bytes&, const platform::Bytes&) override {}
+    int64_t Now() override { return 1700000000; }
+    platform::Bytes ShortDate() override { return "2024/01/01"; }
+};
+
+BenchServices* g_services = nullptr;
+std::string g_dir;
+
+std::string bankPath(int records) {
+    static std::map<int, std::string> paths;
+    auto it = paths.find(records);
+    if (it == paths.end()) {
+        const std::string path = g_dir + "/bank-" + std::to_string(records) + ".kqb";
+        bench::WriteFileOrDie(path, bench::BankText(records));
+        it = paths.emplace(records, path).first;
+    }
+    return it->second;
+}
+
+// Loads the bank through the Load button, asks for every question of the file per round and
+// for every answer to be logged, and presses Start.
+void startRound(int records) {
+    g_services->nextPath = bankPath(records);
+    kiptestmain->BitBtn1Click();
+    kiptestmain->All1Click();
+    kiptestmain->zenkirokuClick();
+    Form2->Memo1.Clear();
+    Form2->Memo2.Clear();
+    kiptestmain->BitBtn3Click();
+}
+
+void AnswerCycle(benchmark::State& state) {
+    const int records = static_cast<int>(state.range(0));
+    startRound(records);
+    int questions = 0;
+    for (auto _ : state) {
+        if (kiptestmain->GetRoundOver()) kiptestmain->BitBtn3Click();  // next round
+        kiptestmain->Btn1Click();
+        ++questions;
+    }
+    state.SetLabel(std::to_string(kiptestmain->GetBank()->Count()) + " lines");
+    benchmark::DoNotOptimize(questions);
+}
+
+}  // namespace
+
+// The same number of questions on every bank, so that the logs grow alike.
+BENCHMARK(AnswerCycle)->Arg(1000)->Arg(100000)->Arg(1000000)->Iterations(3000)->Repetitions(5)
+    ->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+
+int main(int argc, char** argv) {
+    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    g_dir = bench::MakeTempFolder("window-bench");
+    if (!std::getenv("XDG_RUNTIME_DIR")) {
+        const std::string runtime = g_dir + "/runtime";
+        std::filesystem::create_directory(runtime);
+        std::filesystem::permissions(runtime, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace);
+        setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    }
+    platform::Application::Initialize(argc, argv);
+    auto services = std::make_unique<BenchServices>();
+    g_services = services.get();
+    platform::SetServices(std::move(services));
+    app::CreateWindowSet();
+
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+
+    app::DestroyWindowSet();
+    bench::RemoveFolder(g_dir);
+    return 0;
+}

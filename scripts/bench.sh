@@ -1,0 +1,177 @@
+#!/usr/bin/env bash
+# Builds the benchmarks (Release, build/bench), generates the question files, measures the
+# baselines on the same files in the same run (wc -l, cp, cp + sync, a bare Qt window) and
+# prints one table: measurement, ours, baseline, ratio, target, met or not.
+# Takes several minutes. Timings are only worth comparing on an otherwise quiet machine.
+# Usage: scripts/bench.sh [RUNS]     RUNS: runs of each command baseline (default 11)
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build="$root/build/bench"
+runs=${1:-11}
+
+bash "$root/scripts/setup-deps.sh"
+echo "building in $build" >&2
+cmake -S "$root" -B "$build" -G Ninja -DKIPTEST_BENCH=ON -DKIPTEST_TESTS=OFF \
+  -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$build" -j2 >/dev/null
+bin="$build/bench"
+work=$(mktemp -d "${TMPDIR:-/tmp}/kiptest-bench.XXXXXX")
+app_pid=
+cleanup() {
+  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
+  [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+"$bin/linelist_bench" --bank-dir="$work" --generate-only
+bank="$work/bank-100MB.kqb"
+bank_bytes=$(stat -c %s "$bank")
+echo "load before the run: $(cut -d' ' -f1-3 /proc/loadavg)" >&2
+
+# ---- Helpers ---------------------------------------------------------------------------------
+
+# Microseconds since the epoch, without starting a process.
+now_us() { local t=${EPOCHREALTIME/./}; echo "${t#0}"; }
+median() { sort -g | awk '{ v[NR] = $1 } END { if (NR == 0) exit 1; print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+# Median wall time in milliseconds of a command over $runs runs, after one run to warm up.
+time_ms() {
+  "$@" >/dev/null 2>&1
+  local i s e
+  for ((i = 0; i < runs; i++)); do
+    s=$(now_us); "$@" >/dev/null 2>&1; e=$(now_us)
+    echo $((e - s))
+  done | median | awk '{ printf "%.3f", $1 / 1000 }'
+}
+# Median of a benchmark from Google Benchmark's CSV output, in milliseconds.
+bench_ms() {
+  awk -F, -v name="\"$2_median\"" '$1 == name {
+      f = ($5 == "ns") ? 1e-6 : ($5 == "us") ? 1e-3 : ($5 == "s") ? 1e3 : 1
+      printf "%.6f", $3 * f; found = 1 }
+    END { if (!found) exit 1 }' "$1"
+}
+rss_kib() { awk '$1 == "VmRSS:" { print $2 }' "/proc/$1/status"; }
+
+rows=()
+# row NAME OURS BASELINE TARGET UNIT: ratio = ours / baseline; an empty target is shown as "-".
+row() { rows+=("$1|$2|$3|$4|$5"); }
+
+# ---- Command baselines -----------------------------------------------------------------------
+
+wc_ms=$(time_ms wc -l "$bank")
+cp_ms=$(time_ms cp "$bank" "$work/copy.kqb")
+cp_sync() { cp "$bank" "$work/copy.kqb" && sync "$work/copy.kqb"; }
+cp_sync_ms=$(time_ms cp_sync)
+rm -f "$work/copy.kqb"
+
+# ---- Benchmarks ------------------------------------------------------------------------------
+
+echo "line list benchmarks" >&2
+"$bin/linelist_bench" --bank-dir="$work" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
+  --benchmark_out="$work/linelist.csv" --benchmark_out_format=csv >&2
+echo "main window benchmark" >&2
+"$bin/window_bench" --benchmark_out="$work/window.csv" --benchmark_out_format=csv >&2
+
+ll="$work/linelist.csv"
+row "load 100 MB vs wc -l" "$(bench_ms "$ll" Load/100)" "$wc_ms" 1.5 ms
+row "save 100 MB (fsync) vs cp" "$(bench_ms "$ll" Save/100)" "$cp_ms" 1.5 ms
+row "save 100 MB, fsync off, vs cp" "$(bench_ms "$ll" SaveNoSync/100)" "$cp_ms" "" ms
+row "save 100 MB (fsync) vs cp + sync" "$(bench_ms "$ll" Save/100)" "$cp_sync_ms" "" ms
+row "question, list: 1M vs 1k records" "$(bench_ms "$ll" QuestionCycle/1000000)" "$(bench_ms "$ll" QuestionCycle/1000)" 2 ms
+row "question, list: 100k vs 1k records" "$(bench_ms "$ll" QuestionCycle/100000)" "$(bench_ms "$ll" QuestionCycle/1000)" "" ms
+row "editor Move: 1M vs 1k records" "$(bench_ms "$ll" EditorMove/1000000)" "$(bench_ms "$ll" EditorMove/1000)" "" ms
+row "editor Add: 1M vs 1k records" "$(bench_ms "$ll" EditorAdd/1000000/manual_time)" "$(bench_ms "$ll" EditorAdd/1000/manual_time)" "" ms
+wb="$work/window.csv"
+row "answer, main window: 1M vs 1k" "$(bench_ms "$wb" AnswerCycle/1000000/iterations:3000/repeats:5)" \
+  "$(bench_ms "$wb" AnswerCycle/1000/iterations:3000/repeats:5)" 2 ms
+
+# ---- Start-up and memory under Xvfb ----------------------------------------------------------
+
+# A private X server. -noreset: by default the server resets when its last client leaves,
+# and a program started during the reset cannot connect.
+xvfb_pid=
+start_display() {
+  local numfile="$work/display"
+  Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 -nolisten tcp 3>"$numfile" >/dev/null 2>&1 &
+  xvfb_pid=$!
+  for _ in $(seq 1 100); do
+    if [ -s "$numfile" ]; then
+      export DISPLAY=":$(tr -d '[:space:]' <"$numfile")"
+      xdpyinfo >/dev/null 2>&1 && return 0
+    fi
+    sleep 0.05
+  done
+  echo "no X display could be started" >&2
+  return 1
+}
+# wait_window NAME-REGEX SECONDS: prints the id of the first visible window that matches.
+wait_window() {
+  local id
+  for _ in $(seq 1 $(($2 * 10))); do
+    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1 || true)
+    if [ -n "$id" ]; then echo "$id"; return 0; fi
+    sleep 0.1
+  done
+  echo "window '$1' did not appear within $2 s" >&2
+  return 1
+}
+
+if command -v Xvfb >/dev/null && command -v xdotool >/dev/null && command -v xdpyinfo >/dev/null &&
+   [ -x "$bin/mapwatch" ] && start_display; then
+  export XDG_RUNTIME_DIR="$work/runtime"
+  mkdir -m 700 "$XDG_RUNTIME_DIR"
+  echo "start-up on $DISPLAY" >&2
+  bare_starts=() kip_starts=()
+  "$bin/mapwatch" -- "$bin/barewindow" >/dev/null
+  "$bin/mapwatch" -- "$build/kiptest" >/dev/null
+  for ((i = 0; i < runs; i++)); do
+    bare_starts+=("$("$bin/mapwatch" -- "$bin/barewindow" | cut -d' ' -f1)")
+    kip_starts+=("$("$bin/mapwatch" -- "$build/kiptest" | cut -d' ' -f1)")
+  done
+  row "start-up to window mapped" "$(printf '%s\n' "${kip_starts[@]}" | median)" \
+    "$(printf '%s\n' "${bare_starts[@]}" | median)" 1.2 ms
+
+  # Resident memory: the bare window once shown; the program with the 100 MB bank loaded
+  # through its Load button and open dialog.
+  pid=$("$bin/mapwatch" --keep -- "$bin/barewindow" | cut -d' ' -f2)
+  app_pid=$pid
+  sleep 2
+  bare_kib=$(rss_kib "$pid")
+  kill "$pid"
+  pid=$("$bin/mapwatch" --keep -- "$build/kiptest" | cut -d' ' -f2)
+  app_pid=$pid
+  main=$(wait_window '楓舎フリーウェア' 30)
+  eval "$(xdotool getwindowgeometry --shell "$main")"
+  menu=$((HEIGHT - 312))
+  xdotool mousemove --window "$main" 459 $((menu + 233)) click 1
+  dialog=$(wait_window '^Open$' 20)
+  xdotool windowfocus --sync "$dialog"
+  xdotool type --delay 5 "$bank"
+  xdotool key Return
+  wait_window "KipTEST .*bank-100MB" 120 >/dev/null
+  sleep 2
+  kip_kib=$(rss_kib "$pid")
+  kill "$pid"
+  app_pid=
+  echo "resident: bare window $bare_kib KiB, program with the bank $kip_kib KiB" >&2
+  row "memory above bare window vs file size" \
+    "$(awk -v k="$kip_kib" -v b="$bare_kib" 'BEGIN { printf "%.1f", (k - b) / 1024 }')" \
+    "$(awk -v s="$bank_bytes" 'BEGIN { printf "%.1f", s / 1048576 }')" 1.5 MiB
+else
+  echo "no X display (Xvfb, xdpyinfo, xdotool, xcb): start-up and memory not measured" >&2
+fi
+
+# ---- Table -----------------------------------------------------------------------------------
+
+echo
+echo "load after the run: $(cut -d' ' -f1-3 /proc/loadavg)"
+printf '%-40s %12s %12s %7s %7s  %s\n' measurement ours baseline ratio target result
+for r in "${rows[@]}"; do
+  IFS='|' read -r name ours base target unit <<<"$r"
+  awk -v n="$name" -v o="$ours" -v b="$base" -v t="$target" -v u="$unit" 'BEGIN {
+    ratio = (b > 0) ? o / b : 0
+    result = (t == "") ? "(no target)" : (ratio <= t ? "met" : "not met")
+    fmt = (o < 0.1 && u == "ms") ? "%9.3f us" : "%9.2f " u
+    if (o < 0.1 && u == "ms") { o *= 1000; b *= 1000 }
+    printf "%-40s " fmt " " fmt " %7.2f %7s  %s\n", n, o, b, ratio, (t == "" ? "-" : t), result
+  }'
+done
