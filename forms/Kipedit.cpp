@@ -231,6 +231,10 @@ void TForm1::BitBtn6Click() {
     }
     ShowGroupNumbers();
     // Emptied for the next record; Add after Add inserts behind the one just added.
+    EmptyRecordFields();
+}
+
+void TForm1::EmptyRecordFields() {
     Edit2.SetText(platform::Bytes());
     Edit3.SetText(platform::Bytes());
     Edit4.SetText(platform::Bytes());
@@ -240,12 +244,7 @@ void TForm1::BitBtn6Click() {
 }
 
 void TForm1::BitBtn9Click() {
-    Edit2.SetText(platform::Bytes());
-    Edit3.SetText(platform::Bytes());
-    Edit4.SetText(platform::Bytes());
-    Edit5.SetText(platform::Bytes());
-    Edit6.SetText(platform::Bytes());
-    Edit7.SetText(platform::Bytes());
+    EmptyRecordFields();
     ShowFieldNames(EditLine <= 0);
 }
 

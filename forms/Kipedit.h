@@ -76,6 +76,7 @@ private:
     // Field names for the header (lines 1 to 4) or for a record.
     void ShowFieldNames(bool header);
     void ShowGroupNumbers();
+    void EmptyRecordFields();  // Edit2 .. Edit7; the title stays
     int32_t LastRecordLine() const;  // Count - Count mod 6 - 5
 
     questions::LineList* EditBank = nullptr;  // not owned once the quiz's list is taken over
