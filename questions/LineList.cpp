@@ -211,6 +211,7 @@ class Writer {
 public:
     explicit Writer(SafeFileWriter& file) : file_(file), buf_(new char[kSize]) {}
     void Put(const char* p, size_t n) {
+        if (n == 0) return;  // an empty line added by the program has no text behind it
         if (n > kSize - used_) Flush();
         if (n >= kDirect) {
             file_.Write(std::string_view(p, n));
