@@ -21,5 +21,9 @@ echo "== the same under AddressSanitizer and UndefinedBehaviorSanitizer"
 # Qt's own libraries are not instrumented; their allocations at exit are not ours to judge.
 ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   run_suite asan -DCMAKE_BUILD_TYPE=Debug -DKIPTEST_SANITIZE=ON
+echo "== a scripted session (rounds, editor, result window, soak) under LeakSanitizer"
+ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions="$root/tests/lsan.supp" \
+  "$root/build/asan/tests/kiptest_tests" --gtest_filter='QuizTest.*:EditorTest.*:ResultWindow*:Soak*' \
+  | grep -E '^\[  (PASSED|FAILED) |^soak: [0-9]+ questions'
 echo "== a short fuzz run (12 s a target)"
 bash "$root/scripts/fuzz.sh" 12
