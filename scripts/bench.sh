@@ -83,6 +83,9 @@ row "editor Add: 1M vs 1k records" "$(bench_ms "$ll" EditorAdd/1000000/manual_ti
 wb="$work/window.csv"
 row "answer, main window: 1M vs 1k" "$(bench_ms "$wb" AnswerCycle/1000000/iterations:3000/repeats:5)" \
   "$(bench_ms "$wb" AnswerCycle/1000/iterations:3000/repeats:5)" 2 ms
+# One frame at 60 Hz is the budget for any action in a round.
+row "answer, main window, 10k records vs a frame" "$(bench_ms "$wb" AnswerCycle/10000/iterations:3000/repeats:5)" \
+  16.667 1 ms
 
 # ---- Start-up and memory under Xvfb ----------------------------------------------------------
 
