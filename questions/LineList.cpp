@@ -182,20 +182,6 @@ private:
 
 // ---- Files -------------------------------------------------------------------------------
 
-class Fd {
-public:
-    explicit Fd(int fd) : fd_(fd) {}
-    ~Fd() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
-
 // Reads up to n bytes; -1 on error, 0 at the end of the file.
 ssize_t readSome(int fd, char* p, size_t n) {
     for (;;) {

@@ -12,21 +12,11 @@
 
 namespace questions {
 
+Fd::~Fd() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
 namespace {
-
-class Fd {
-public:
-    explicit Fd(int fd) : fd_(fd) {}
-    ~Fd() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
 
 bool writeAll(int fd, const char* p, size_t n) {
     while (n > 0) {

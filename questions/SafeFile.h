@@ -5,6 +5,19 @@
 
 namespace questions {
 
+// A file descriptor closed when it goes out of scope.
+class Fd {
+public:
+    explicit Fd(int fd) : fd_(fd) {}
+    ~Fd();
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    int get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
 // Writes `bytes` to `path` (CP932, as the dialogs hand it over) exactly as given. The new
 // content goes to a temporary file in the same folder, is flushed to disk and only then
 // renamed over the target. EFCreateError(path) when the file cannot be created or replaced,
