@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "questions/Errors.h"
+#include "TestLines.h"
 #include "questions/LineList.h"
 
 namespace {
@@ -23,14 +24,7 @@ namespace {
 namespace fs = std::filesystem;
 using questions::EListError;
 using questions::LineList;
-using Lines = std::vector<std::string>;
 using namespace std::string_literals;
-
-Lines linesOf(const LineList& list) {
-    Lines out;
-    for (int i = 0; i < list.Count(); ++i) out.push_back(list.Get(i));
-    return out;
-}
 
 std::string joined(const Lines& lines) {
     std::string out;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "questions/Errors.h"
+#include "TestLines.h"
 #include "questions/LineList.h"
 
 namespace {
@@ -22,24 +23,11 @@ using questions::EFCreateError;
 using questions::EFOpenError;
 using questions::EWriteError;
 using questions::LineList;
-using Lines = std::vector<std::string>;
 using namespace std::string_literals;
 
 const std::string kFile = "\xCC\xA7\xB2\xD9 ";  // ﾌｧｲﾙ
 const std::string kCannotOpen = " \x82\xCD\x8A\x4A\x82\xAF\x82\xDC\x82\xB9\x82\xF1";
 const std::string kCannotCreate = " \x82\xF0\x8D\xEC\x90\xAC\x82\xC5\x82\xAB\x82\xDC\x82\xB9\x82\xF1";
-
-Lines linesOf(const LineList& list) {
-    Lines out;
-    for (int i = 0; i < list.Count(); ++i) out.push_back(list.Get(i));
-    return out;
-}
-
-LineList listOf(const Lines& lines) {
-    LineList list;
-    for (const auto& l : lines) list.Add(l);
-    return list;
-}
 
 class LineListFile : public testing::Test {
 protected:

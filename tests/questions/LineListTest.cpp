@@ -7,24 +7,12 @@
 #include <vector>
 
 #include "questions/Errors.h"
+#include "TestLines.h"
 
 namespace {
 
 using questions::EListError;
 using questions::LineList;
-using Lines = std::vector<std::string>;
-
-Lines linesOf(const LineList& list) {
-    Lines out;
-    for (int i = 0; i < list.Count(); ++i) out.push_back(list.Get(i));
-    return out;
-}
-
-LineList listOf(const Lines& lines) {
-    LineList list;
-    for (const auto& l : lines) list.Add(l);
-    return list;
-}
 
 // ---- Splitting text into lines -----------------------------------------------------------
 
