@@ -28,6 +28,7 @@
 
 #include "platform/Errors.h"
 #include "platform/Form.h"
+#include "platform/Pictures.h"
 #include "platform/QtText.h"
 #include "platform/Services.h"
 
@@ -51,7 +52,7 @@ QCursor cursorFor(int number) {
 }  // namespace
 
 void RegisterCursor(int number, const Bytes& resourceName) {
-    QPixmap pix(QStringLiteral(":/cursors/") + ToQ(resourceName) + QStringLiteral(".png"));
+    const QPixmap pix = PngPicture(QStringLiteral(":/cursors/") + ToQ(resourceName) + QStringLiteral(".png"));
     // The picture's hot spot is the tip of the index finger.
     cursorTable()[number] = pix.isNull() ? QCursor(Qt::PointingHandCursor) : QCursor(pix, 10, 2);
 }
@@ -168,13 +169,26 @@ void Control::SetTabStop(bool on) {
 }
 
 void Control::SetBounds(int left, int top, int width, int height) {
+    SettleGeometry();  // a fit still due would otherwise undo these bounds later
     widget_->setGeometry(left, top, width, height);
 }
 
-int Control::Left() const { return widget_->x(); }
-int Control::Top() const { return widget_->y(); }
-int Control::Width() const { return widget_->width(); }
-int Control::Height() const { return widget_->height(); }
+int Control::Left() const {
+    SettleGeometry();
+    return widget_->x();
+}
+int Control::Top() const {
+    SettleGeometry();
+    return widget_->y();
+}
+int Control::Width() const {
+    SettleGeometry();
+    return widget_->width();
+}
+int Control::Height() const {
+    SettleGeometry();
+    return widget_->height();
+}
 
 // ---- label -------------------------------------------------------------------------------
 
@@ -183,6 +197,9 @@ public:
     explicit Filter(Label* label) : label_(label) {}
     bool eventFilter(QObject*, QEvent* e) override {
         switch (e->type()) {
+        case QEvent::Show:  // before the window is mapped or painted
+            label_->SettleGeometry();
+            break;
         case QEvent::Enter:
             Guarded([this] { label_->MouseEnter(); });
             break;
@@ -259,7 +276,22 @@ void Label::ApplyFont() {
 }
 
 void Label::FitText() {
-    if (!autoSize_ || wordWrap_) return;
+    if (!autoSize_ || wordWrap_) {
+        fitPending_ = false;
+        return;
+    }
+    if (widget_->isVisible())
+        FitNow();
+    else
+        fitPending_ = true;
+}
+
+void Label::SettleGeometry() const {
+    if (fitPending_) const_cast<Label*>(this)->FitNow();
+}
+
+void Label::FitNow() {
+    fitPending_ = false;
     const QFontMetrics fm(widget_->font());
     QString text = static_cast<QLabel*>(widget_)->text();
     int w = 0;
@@ -337,7 +369,7 @@ BitBtn::BitBtn(Container& parent, int left, int top, int width, int height, cons
                BitBtnKind kind, const char* glyph)
     : Button(parent, left, top, width, height, caption), kind_(kind) {
     if (glyph) {
-        QIcon icon(QStringLiteral(":/glyphs/") + QString::fromLatin1(glyph) + QStringLiteral(".png"));
+        const QIcon icon = PngIcon(QStringLiteral(":/glyphs/") + QString::fromLatin1(glyph) + QStringLiteral(".png"));
         static_cast<QAbstractButton*>(widget_)->setIcon(icon);
     }
 }
@@ -566,7 +598,7 @@ Image::Image(Container& parent, int left, int top, int width, int height, const 
     : Control(parent, new QLabel, left, top, width, height) {
     auto* l = static_cast<QLabel*>(widget_);
     l->setScaledContents(true);
-    l->setPixmap(QPixmap(QString::fromLatin1(resource)));
+    l->setPixmap(PngPicture(QString::fromLatin1(resource)));
 }
 
 // ---- menu --------------------------------------------------------------------------------

@@ -108,6 +108,8 @@ public:
 protected:
     Control(Container& parent, QWidget* widget, int left, int top, int width, int height);
     virtual void ApplyFont();
+    // Brings a geometry that is worked out lazily up to date (see Label).
+    virtual void SettleGeometry() const {}
     // Colour used for the text: the font's colour by default.
     void ApplyTextColor(Color c);
 
@@ -153,8 +155,14 @@ public:
 private:
     class Filter;
     void ApplyFont() override;
+    void SettleGeometry() const override;
+    // Fitting measures the text, which loads the font: while the window is hidden it waits
+    // until the label is shown or its geometry is asked for, so that a window built caption
+    // by caption and font by font measures each label once, in its final font.
     void FitText();
+    void FitNow();
     std::unique_ptr<Filter> filter_;
+    bool fitPending_ = false;
     Bytes caption_;
     Alignment align_;
     int designWidth_, designHeight_;

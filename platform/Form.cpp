@@ -10,7 +10,12 @@
 #include <QMainWindow>
 #include <QMenuBar>
 
+#include <fontconfig/fontconfig.h>
+
+#include <thread>
+
 #include "platform/Errors.h"
+#include "platform/Pictures.h"
 #include "platform/QtText.h"
 #include "platform/Services.h"
 
@@ -69,7 +74,7 @@ Form::Form(const FormDesign& design) : window_(new Frame(this)), client_(new QWi
     }
     client_->setFont(ToQFont(font_));
     window_->move(design.left, design.top);
-    window_->setWindowIcon(QIcon(QStringLiteral(":/icons/kiptest.png")));
+    window_->setWindowIcon(PngIcon(QStringLiteral(":/icons/kiptest.png")));
     SetCaption(design.caption);
     Application::RegisterForm(this);
 }
@@ -135,7 +140,7 @@ Control* Form::ActiveControl() const {
     return nullptr;
 }
 
-void Form::SetWindowIcon(const char* resource) { window_->setWindowIcon(QIcon(QString::fromLatin1(resource))); }
+void Form::SetWindowIcon(const char* resource) { window_->setWindowIcon(PngIcon(QString::fromLatin1(resource))); }
 
 // ---- application -------------------------------------------------------------------------
 
@@ -154,18 +159,11 @@ AppState& state() {
 // The face names the question files use, mapped to their metric twins among the fonts
 // installed here; without this Mincho would fall back to a Gothic face glyph by glyph.
 void mapJapaneseFaces() {
-    const struct {
-        const char* face;
-        const char* twin;
-    } map[] = {
-        {"ＭＳ Ｐゴシック", "IPAPGothic"},
-        {"ＭＳ ゴシック", "IPAGothic"},
-        {"ＭＳ Ｐ明朝", "IPAPMincho"},
-        {"ＭＳ 明朝", "IPAMincho"},
-    };
-    for (const auto& m : map)
-        QFont::insertSubstitutions(QString::fromUtf8(m.face),
-                                   {QString::fromLatin1(m.twin), QStringLiteral("Noto Sans CJK JP")});
+    // Fonts built by name elsewhere (dialogs, the help window) find the same faces.
+    for (const char* face : {"ＭＳ Ｐゴシック", "ＭＳ ゴシック", "ＭＳ Ｐ明朝", "ＭＳ 明朝"}) {
+        const QString name = QString::fromUtf8(face);
+        QFont::insertSubstitutions(name, QtFamilies(name));
+    }
 }
 }  // namespace
 
@@ -173,11 +171,20 @@ void Application::Initialize(int& argc, char** argv) {
     auto& s = state();
     if (s.app) return;
     ::initResources();
+    // The menu bar belongs to the window's fixed layout: it is never handed to a desktop's
+    // global menu. (Looking for one also costs a session-bus connection at start-up, and
+    // where there is no bus, D-Bus forks a helper program to try to start one.)
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
+    // Reading the font configuration takes a core for several milliseconds; it goes on
+    // while the application connects to the display.
+    std::thread fonts([] { FcInit(); });
     s.app = new QApplication(argc, argv);
+    fonts.join();
     QApplication::setApplicationName(QStringLiteral("kiptest"));
     QApplication::setQuitOnLastWindowClosed(false);
     mapJapaneseFaces();
-    QFont f(QString::fromUtf8("ＭＳ Ｐゴシック"));
+    QFont f;
+    f.setFamilies(QtFamilies(QString::fromUtf8("ＭＳ Ｐゴシック")));
     f.setPixelSize(12);
     QApplication::setFont(f);
 }

@@ -40,8 +40,27 @@ QColor ToQColor(Color c) {
     return QColor(0, 0, 0);
 }
 
+QStringList QtFamilies(const QString& face) {
+    static const struct {
+        QString face;
+        QString twin;
+    } map[] = {
+        {QString::fromUtf8("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic")},
+        {QString::fromUtf8("ＭＳ ゴシック"), QStringLiteral("IPAGothic")},
+        {QString::fromUtf8("ＭＳ Ｐ明朝"), QStringLiteral("IPAPMincho")},
+        {QString::fromUtf8("ＭＳ 明朝"), QStringLiteral("IPAMincho")},
+    };
+    for (const auto& m : map)
+        if (m.face == face) return {m.twin, QStringLiteral("Noto Sans CJK JP")};
+    return {face};
+}
+
 QFont ToQFont(const Font& f) {
-    QFont q(ToQ(f.Name()));
+    // The families are named directly rather than through Qt's substitution table: a first
+    // family that no font provides makes Qt work out a fallback list for it through
+    // fontconfig, a millisecond or more for each face and style.
+    QFont q;
+    q.setFamilies(QtFamilies(ToQ(f.Name())));
     q.setPixelSize(f.Height() > 0 ? f.Height() : 1);
     q.setBold(f.Bold());
     q.setItalic(f.Italic());

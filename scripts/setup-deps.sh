@@ -5,9 +5,9 @@ pkgs=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev libgl-dev
   libcanberra-dev sound-theme-freedesktop
-  fonts-ipafont-gothic fonts-ipafont-mincho fontconfig
+  fonts-ipafont-gothic fonts-ipafont-mincho fontconfig libfontconfig-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev libxcb1-dev
-  xvfb xdotool imagemagick x11-utils python3 desktop-file-utils
+  xvfb xdotool imagemagick x11-utils python3 desktop-file-utils dbus-daemon
 )
 missing=()
 for p in "${pkgs[@]}"; do

@@ -2,6 +2,10 @@
 // timer's enable rule and the show rule.
 #include <gtest/gtest.h>
 
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QWidget>
+
 #include <stdexcept>
 
 #include "platform/Errors.h"
@@ -201,6 +205,61 @@ TEST_F(PlatformTest, FontSizeInPointsAndPixels) {
     l.font().SetSize(14);
     EXPECT_EQ(l.font().Height(), 19);
     EXPECT_EQ(l.font().Size(), 14);
+}
+
+// A label fits its text; in a hidden window the fit waits until the label is shown or its
+// geometry is asked for, and must then give what fitting at once would have given.
+TEST_F(PlatformTest, LabelFitsItsTextWhetherItsWindowIsShownOrNot) {
+    for (const bool shown : {true, false}) {
+        SCOPED_TRACE(shown ? "window shown" : "window hidden");
+        platform::Form& form = shown ? *main_ : *other_;
+        platform::Label right(form, 100, 10, 24, 13, "0 / 0", platform::Alignment::Right);
+        platform::Label left(form, 10, 40, 24, 13, "0");
+        for (platform::Label* l : {&right, &left}) {
+            l->SetCaption("123 / 4567");
+            l->font().SetHeight(20);
+            l->font().SetBold(true);
+        }
+        const int w = QFontMetrics(right.Widget()->font()).horizontalAdvance(QStringLiteral("123 / 4567"));
+        EXPECT_GT(w, 24);
+        if (!shown) {
+            // Shown: the widget itself is fitted before anything is drawn.
+            form.Show();
+            EXPECT_EQ(right.Widget()->geometry(), QRect(124 - w, 10, w, QFontMetrics(right.Widget()->font()).height()));
+            form.Hide();
+        }
+        EXPECT_EQ(right.Left() + right.Width(), 124) << "a right-aligned label keeps its right edge";
+        EXPECT_EQ(right.Width(), w);
+        EXPECT_EQ(left.Left(), 10);
+        EXPECT_EQ(left.Width(), w);
+    }
+}
+
+TEST_F(PlatformTest, BoundsSetAfterACaptionStayWhenTheWindowIsShown) {
+    platform::Label l(*other_, 10, 10, 24, 13, "0");
+    l.SetCaption("a much longer caption");
+    l.SetBounds(5, 6, 40, 30);
+    other_->Show();
+    EXPECT_EQ(l.Widget()->geometry(), QRect(5, 6, 40, 30));
+    l.SetCaption("x");  // and a later caption fits again
+    EXPECT_EQ(l.Height(), QFontMetrics(l.Widget()->font()).height());
+}
+
+TEST_F(PlatformTest, WindowsJapaneseFacesAreDrawnWithTheIpaFonts) {
+    const struct {
+        const char* face;
+        const char* family;
+    } cases[] = {
+        {"ＭＳ Ｐゴシック", "IPAPGothic"},
+        {"ＭＳ ゴシック", "IPAGothic"},
+        {"ＭＳ Ｐ明朝", "IPAPMincho"},
+        {"ＭＳ 明朝", "IPAMincho"},
+    };
+    for (const auto& c : cases) {
+        platform::Label l(*main_, 0, 0, 10, 10, S("日本語"));
+        l.font().SetName(S(c.face));
+        EXPECT_EQ(QFontInfo(l.Widget()->font()).family(), QString::fromLatin1(c.family)) << c.face;
+    }
 }
 
 }  // namespace
