@@ -486,6 +486,9 @@ struct LineList::Impl {
     // The block last found, and the number of its first line. A question reads and moves
     // the lines of one record, so most lookups land in the block of the one before.
     mutable int fingerBlock = -1;
+    // Lines whose bytes were last asked for ahead of reading (see prefetchAround).
+    mutable int prefetchedFrom = 0;
+    mutable int prefetchedTo = 0;
     mutable int fingerFirst = 0;
 
     // Block and position within it of line i (0 <= i < count).
@@ -666,18 +669,43 @@ struct LineList::Impl {
     }
 
     // Every change ends the life of the lines read before it, at the next read.
-    void changed() { readLinesStale = true; }
+    void changed() {
+        readLinesStale = true;
+        prefetchedTo = prefetchedFrom;
+    }
 
     // The content is replaced: remembered references point into buffers about to go.
     void replace(Content&& fresh) {
         c = std::move(fresh);
         fingerBlock = -1;
         readLinesStale = true;
+        prefetchedTo = prefetchedFrom;
         lastRead = nullptr;
     }
 
+    // A question reads the lines of one record one after another, and on a big bank each of
+    // them is a cache miss. When a read lands in a new place, the bytes of the lines around
+    // it are asked for at once, so that those misses overlap instead of queueing.
+    void prefetchAround(const Slot& s, uint32_t j) const {
+        const uint32_t from = j > 0 ? j - 1 : 0;
+        const uint32_t to = std::min(s.n, j + 7);
+        for (uint32_t k = from; k < to; ++k) {
+            const Ref r = lineIn(s, k);
+            const char* p = (isGiven(r) ? c.given.data() : c.text->data()) + offsetOf(r);
+            __builtin_prefetch(p);
+            if (lengthField(r) > 64) __builtin_prefetch(p + 64);
+        }
+    }
+
     const std::string& read(int i) const {
-        const Ref r = refAt(i);
+        const auto [b, j] = locate(i);
+        const Slot& s = c.slots[static_cast<size_t>(b)];
+        const Ref r = lineIn(s, j);
+        if (i < prefetchedFrom || i >= prefetchedTo) {
+            prefetchAround(s, j);
+            prefetchedFrom = i - 1;
+            prefetchedTo = i - static_cast<int>(j) + static_cast<int>(std::min(s.n, j + 7));
+        }
         if (readLinesStale) {
             // Drop a table that once grew large instead of clearing all its buckets each time.
             if (readLines.bucket_count() > 64)

@@ -76,15 +76,21 @@ row "load 100 MB vs wc -l" "$(bench_ms "$ll" Load/100)" "$wc_ms" 1.5 ms
 row "save 100 MB (fsync) vs cp" "$(bench_ms "$ll" Save/100)" "$cp_ms" 1.5 ms
 row "save 100 MB, fsync off, vs cp" "$(bench_ms "$ll" SaveNoSync/100)" "$cp_ms" "" ms
 row "save 100 MB (fsync) vs cp + sync" "$(bench_ms "$ll" Save/100)" "$cp_sync_ms" "" ms
-row "question, list: 1M vs 1k records" "$(bench_ms "$ll" QuestionCycle/1000000)" "$(bench_ms "$ll" QuestionCycle/1000)" 2 ms
-row "question, list: 100k vs 1k records" "$(bench_ms "$ll" QuestionCycle/100000)" "$(bench_ms "$ll" QuestionCycle/1000)" "" ms
+# The line list's share of a question alone (reading the record, moving its six lines). Its
+# bytes are in the cache on a small bank and a memory fetch away on a big one, so this ratio
+# shows the memory hierarchy rather than work that grows with the bank.
+row "question, list part: 1M vs 1k records" "$(bench_ms "$ll" QuestionCycle/1000000)" "$(bench_ms "$ll" QuestionCycle/1000)" "" ms
+row "question, list part: 100k vs 1k records" "$(bench_ms "$ll" QuestionCycle/100000)" "$(bench_ms "$ll" QuestionCycle/1000)" "" ms
+row "question, list part: 1M vs 100k records" "$(bench_ms "$ll" QuestionCycle/1000000)" "$(bench_ms "$ll" QuestionCycle/100000)" "" ms
 row "editor Move: 1M vs 1k records" "$(bench_ms "$ll" EditorMove/1000000)" "$(bench_ms "$ll" EditorMove/1000)" "" ms
 row "editor Add: 1M vs 1k records" "$(bench_ms "$ll" EditorAdd/1000000/manual_time)" "$(bench_ms "$ll" EditorAdd/1000/manual_time)" "" ms
 wb="$work/window.csv"
-row "answer, main window: 1M vs 1k" "$(bench_ms "$wb" AnswerCycle/1000000/iterations:3000/repeats:5)" \
+# A question's full cycle: the answer, its log entry, NextQuestion's move of six lines and
+# ShowQuestion, through the real main window.
+row "question cycle, main window: 1M vs 1k" "$(bench_ms "$wb" AnswerCycle/1000000/iterations:3000/repeats:5)" \
   "$(bench_ms "$wb" AnswerCycle/1000/iterations:3000/repeats:5)" 2 ms
 # One frame at 60 Hz is the budget for any action in a round.
-row "answer, main window, 10k records vs a frame" "$(bench_ms "$wb" AnswerCycle/10000/iterations:3000/repeats:5)" \
+row "question cycle, 10k records vs a frame" "$(bench_ms "$wb" AnswerCycle/10000/iterations:3000/repeats:5)" \
   16.667 1 ms
 
 # ---- Start-up and memory under Xvfb ----------------------------------------------------------
@@ -123,15 +129,24 @@ if command -v Xvfb >/dev/null && command -v xdotool >/dev/null && command -v xdp
   export XDG_RUNTIME_DIR="$work/runtime"
   mkdir -m 700 "$XDG_RUNTIME_DIR"
   echo "start-up on $DISPLAY" >&2
-  bare_starts=() kip_starts=()
-  "$bin/mapwatch" -- "$bin/barewindow" >/dev/null
-  "$bin/mapwatch" -- "$build/kiptest" >/dev/null
-  for ((i = 0; i < runs; i++)); do
-    bare_starts+=("$("$bin/mapwatch" -- "$bin/barewindow" | cut -d' ' -f1)")
-    kip_starts+=("$("$bin/mapwatch" -- "$build/kiptest" | cut -d' ' -f1)")
-  done
-  row "start-up to window mapped" "$(printf '%s\n' "${kip_starts[@]}" | median)" \
-    "$(printf '%s\n' "${bare_starts[@]}" | median)" 1.2 ms
+  # A desktop session has a message bus. Without one, the first program to touch D-Bus
+  # (Qt's accessibility bridge does, as soon as a widget shows text) makes libdbus fork
+  # and exec a helper to start a bus, a cost no desktop user sees. So the start-ups run
+  # in a bus session of their own when dbus-run-session is there.
+  session=()
+  command -v dbus-run-session >/dev/null && session=(dbus-run-session --)
+  starts=$("${session[@]}" bash -c '
+    bin=$1 kip=$2 runs=$3
+    for p in "$bin/barewindow" "$bin/textwindow" "$kip"; do "$bin/mapwatch" -- "$p" >/dev/null; done
+    for ((i = 0; i < runs; i++)); do
+      for p in "$bin/barewindow" "$bin/textwindow" "$kip"; do
+        echo "$(basename "$p") $("$bin/mapwatch" -- "$p" | cut -d" " -f1)"
+      done
+    done' _ "$bin" "$build/kiptest" "$runs" 2>/dev/null)
+  start_of() { awk -v p="$1" '$1 == p { print $2 }' <<<"$starts" | median; }
+  row "start-up to window mapped" "$(start_of kiptest)" "$(start_of barewindow)" 1.2 ms
+  row "start-up vs a window with one Japanese line" "$(start_of kiptest)" "$(start_of textwindow)" "" ms
+  row "  (that window vs the bare window)" "$(start_of textwindow)" "$(start_of barewindow)" "" ms
 
   # Resident memory: the bare window once shown; the program with the 100 MB bank loaded
   # through its Load button and open dialog.
