@@ -486,10 +486,10 @@ struct LineList::Impl {
     // The block last found, and the number of its first line. A question reads and moves
     // the lines of one record, so most lookups land in the block of the one before.
     mutable int fingerBlock = -1;
+    mutable int fingerFirst = 0;
     // Lines whose bytes were last asked for ahead of reading (see prefetchAround).
     mutable int prefetchedFrom = 0;
     mutable int prefetchedTo = 0;
-    mutable int fingerFirst = 0;
 
     // Block and position within it of line i (0 <= i < count).
     std::pair<int, uint32_t> locate(int i) const {
@@ -686,7 +686,8 @@ struct LineList::Impl {
     // A question reads the lines of one record one after another, and on a big bank each of
     // them is a cache miss. When a read lands in a new place, the bytes of the lines around
     // it are asked for at once, so that those misses overlap instead of queueing.
-    void prefetchAround(const Slot& s, uint32_t j) const {
+    // Line i is line j of block s.
+    void prefetchAround(int i, const Slot& s, uint32_t j) const {
         const uint32_t from = j > 0 ? j - 1 : 0;
         const uint32_t to = std::min(s.n, j + 7);
         for (uint32_t k = from; k < to; ++k) {
@@ -695,17 +696,15 @@ struct LineList::Impl {
             __builtin_prefetch(p);
             if (lengthField(r) > 64) __builtin_prefetch(p + 64);
         }
+        prefetchedFrom = i - static_cast<int>(j - from);
+        prefetchedTo = i + static_cast<int>(to - j);
     }
 
     const std::string& read(int i) const {
         const auto [b, j] = locate(i);
         const Slot& s = c.slots[static_cast<size_t>(b)];
         const Ref r = lineIn(s, j);
-        if (i < prefetchedFrom || i >= prefetchedTo) {
-            prefetchAround(s, j);
-            prefetchedFrom = i - 1;
-            prefetchedTo = i - static_cast<int>(j) + static_cast<int>(std::min(s.n, j + 7));
-        }
+        if (i < prefetchedFrom || i >= prefetchedTo) prefetchAround(i, s, j);
         if (readLinesStale) {
             // Drop a table that once grew large instead of clearing all its buckets each time.
             if (readLines.bucket_count() > 64)
