@@ -22,12 +22,8 @@ platform::FormDesign design() {
 }
 
 void setFont(platform::Control& c, int heightPx, bool bold, bool italic, platform::Color color) {
-    platform::Font& f = c.font();
-    f.SetName(sj("ＭＳ Ｐゴシック"));
-    f.SetHeight(heightPx);
-    f.SetBold(bold);
-    f.SetItalic(italic);
-    f.SetColor(color);
+    c.font().SetName(sj("ＭＳ Ｐゴシック"));
+    c.font().SetStyle(heightPx, bold, italic, color);
 }
 
 // The question field takes several lines on screen, but a stored line must hold none:

@@ -27,9 +27,7 @@ platform::FormDesign design() {
 }
 
 void setFont(platform::Control& c, int heightPx, bool bold, platform::Color color) {
-    c.font().SetHeight(heightPx);
-    c.font().SetBold(bold);
-    c.font().SetColor(color);
+    c.font().SetStyle(heightPx, bold, c.font().Italic(), color);
 }
 
 // Every "/" that is a character of its own ends a line. A lead byte takes the next byte

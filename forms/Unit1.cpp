@@ -22,9 +22,7 @@ platform::FormDesign design() {
 }
 
 void setFont(platform::Control& c, int heightPx, bool bold, Color color) {
-    c.font().SetHeight(heightPx);
-    c.font().SetBold(bold);
-    c.font().SetColor(color);
+    c.font().SetStyle(heightPx, bold, c.font().Italic(), color);
 }
 }  // namespace
 

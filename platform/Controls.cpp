@@ -100,6 +100,14 @@ void Font::Assign(const Font& other) {
     changed();
 }
 
+void Font::SetStyle(int heightPx, bool bold, bool italic, Color c) {
+    heightPx_ = heightPx < 0 ? -heightPx : heightPx;
+    bold_ = bold;
+    italic_ = italic;
+    color_ = c;
+    changed();
+}
+
 // ---- control -----------------------------------------------------------------------------
 
 Control::Control(Container& parent, QWidget* widget, int left, int top, int width, int height)

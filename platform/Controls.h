@@ -46,6 +46,9 @@ public:
 
     // Copies face, size, style and colour (the owner stays).
     void Assign(const Font& other);
+    // Height in pixels, style and colour at once: the control applies one change instead of
+    // four (a text box lays its text out again for each).
+    void SetStyle(int heightPx, bool bold, bool italic, Color c);
 
 private:
     friend class Control;
