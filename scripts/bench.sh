@@ -19,7 +19,7 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/kiptest-bench.XXXXXX")
 app_pid=
 cleanup() {
   [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
-  [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null
+  [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -95,37 +95,12 @@ row "question cycle, 10k records vs a frame" "$(bench_ms "$wb" AnswerCycle/10000
 
 # ---- Start-up and memory under Xvfb ----------------------------------------------------------
 
-# A private X server. -noreset: by default the server resets when its last client leaves,
-# and a program started during the reset cannot connect.
-xvfb_pid=
-start_display() {
-  local numfile="$work/display"
-  Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 -nolisten tcp 3>"$numfile" >/dev/null 2>&1 &
-  xvfb_pid=$!
-  for _ in $(seq 1 100); do
-    if [ -s "$numfile" ]; then
-      export DISPLAY=":$(tr -d '[:space:]' <"$numfile")"
-      xdpyinfo >/dev/null 2>&1 && return 0
-    fi
-    sleep 0.05
-  done
-  echo "no X display could be started" >&2
-  return 1
-}
-# wait_window NAME-REGEX SECONDS: prints the id of the first visible window that matches.
-wait_window() {
-  local id
-  for _ in $(seq 1 $(($2 * 10))); do
-    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1 || true)
-    if [ -n "$id" ]; then echo "$id"; return 0; fi
-    sleep 0.1
-  done
-  echo "window '$1' did not appear within $2 s" >&2
-  return 1
-}
+# A private X server (start_xvfb) and wait_window, as the end-to-end tests use them.
+# shellcheck source=../tests/e2e/xvfb.sh
+source "$root/tests/e2e/xvfb.sh"
 
 if command -v Xvfb >/dev/null && command -v xdotool >/dev/null && command -v xdpyinfo >/dev/null &&
-   [ -x "$bin/mapwatch" ] && start_display; then
+   [ -x "$bin/mapwatch" ] && start_xvfb; then
   export XDG_RUNTIME_DIR="$work/runtime"
   mkdir -m 700 "$XDG_RUNTIME_DIR"
   echo "start-up on $DISPLAY" >&2

@@ -4,10 +4,11 @@ set -euo pipefail
 
 start_xvfb() {
   # The server picks a free display itself and writes its number, so parallel runs never
-  # race for the same one.
+  # race for the same one. -noreset: by default the server resets when its last client
+  # leaves, and a program started during the reset cannot connect.
   local numfile
   numfile=$(mktemp)
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$numfile" >/dev/null 2>&1 &
+  Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 -nolisten tcp 3>"$numfile" >/dev/null 2>&1 &
   XVFB_PID=$!
   for _ in $(seq 1 100); do
     if [ -s "$numfile" ]; then
