@@ -1,11 +1,18 @@
 // KipKip TEST: a timed four-choice quiz with result logs and a question file editor.
 #include "app/WindowSet.h"
+#include "platform/Errors.h"
 #include "platform/Form.h"
 
 int main(int argc, char** argv) {
     platform::Application::Initialize(argc, argv);
-    app::CreateWindowSet();
-    platform::Application::Run();
+    // An error while the windows are made, outside any handler, is shown with the standard
+    // error report and ends the program (with 0), instead of ending it silently.
+    bool created = false;
+    platform::Guarded([&] {
+        app::CreateWindowSet();
+        created = true;
+    });
+    if (created) platform::Application::Run();
     app::DestroyWindowSet();
     return 0;
 }

@@ -20,6 +20,7 @@ public:
     platform::Color PushedColor() const { return FPushedColor; }
     void SetPushedColor(platform::Color c);
 
+protected:
     // Each runs the label's own handling first; none looks at which button it was.
     void MouseEnter() override;
     void MouseLeave() override;

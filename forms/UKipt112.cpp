@@ -62,7 +62,8 @@ Tkiptestmain::Tkiptestmain() : platform::Form(design()) {
     Memo1.SetReadOnly(false);
     Memo1.SetWordWrap(true);
     Memo1.SetScrollBars(false);
-    Memo1.SetText("\r\n" + sj("      きぷきぷＴＥＳＴ ver 1.3"));
+    // Two lines, each ending in CR LF: an empty one and the title.
+    Memo1.SetText("\r\n" + sj("      きぷきぷＴＥＳＴ ver 1.3") + "\r\n");
 
     for (platform::Button* b : {&Btn1, &Btn2, &Btn3, &Btn4}) {
         setFont(*b, 15, true, Color::Black);

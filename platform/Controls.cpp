@@ -10,6 +10,7 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMap>
@@ -25,6 +26,7 @@
 #include <QTextDocument>
 #include <QTimer>
 #include <QToolButton>
+#include <QVariant>
 
 #include "platform/Errors.h"
 #include "platform/Form.h"
@@ -141,9 +143,30 @@ void Control::ApplyTextColor(Color c) {
     widget_->setPalette(pal);
 }
 
+// Disabling the control that has the focus would make Qt pass the focus on to the next
+// control in the tab chain, where a key meant for this one then lands (a Space after a
+// time-out would open the hint box). The focus stays parked with this control instead: the
+// window holds no focus widget meanwhile, and enabling the control gives it back, unless
+// the user has put the focus elsewhere in between.
+namespace {
+const char* const kParkedFocus = "kiptestParkedFocus";
+}
+
 void Control::SetEnabled(bool on) {
     enabled_ = on;
+    QWidget* window = widget_->window();
+    if (!on && Focused()) {
+        window->setProperty(kParkedFocus, QVariant::fromValue(QPointer<QObject>(widget_)));
+        if (QWidget* f = window->focusWidget()) f->clearFocus();
+    }
     widget_->setEnabled(on);
+    if (on) {
+        const QVariant parked = window->property(kParkedFocus);
+        if (parked.isValid() && parked.value<QPointer<QObject>>() == widget_) {
+            window->setProperty(kParkedFocus, QVariant());
+            if (!window->focusWidget() && widget_->isVisible()) widget_->setFocus(Qt::OtherFocusReason);
+        }
+    }
 }
 
 void Control::SetVisible(bool on) {
@@ -219,6 +242,8 @@ public:
             auto* m = static_cast<QMouseEvent*>(e);
             const int b = buttonNumber(m->button());
             const QPoint p = m->position().toPoint();
+            // The second press of a double-click is a double-click only, not a second click.
+            if (b == 1) label_->clickArmed_ = e->type() == QEvent::MouseButtonPress;
             Guarded([&] { label_->MouseDown(b, p.x(), p.y()); });
             return true;
         }
@@ -284,7 +309,7 @@ void Label::ApplyFont() {
 }
 
 void Label::FitText() {
-    if (!autoSize_ || wordWrap_) {
+    if (!autoSize_) {
         fitPending_ = false;
         return;
     }
@@ -300,6 +325,13 @@ void Label::SettleGeometry() const {
 
 void Label::FitNow() {
     fitPending_ = false;
+    if (wordWrap_) {
+        // A wrapping label keeps its width and grows (or shrinks) to the height its lines
+        // take, so no line is clipped at the bottom.
+        const int h = static_cast<QLabel*>(widget_)->heightForWidth(widget_->width());
+        if (h > 0) widget_->resize(widget_->width(), h);
+        return;
+    }
     const QFontMetrics fm(widget_->font());
     QString text = static_cast<QLabel*>(widget_)->text();
     int w = 0;
@@ -318,7 +350,7 @@ void Label::SetAutoSize(bool on) {
 void Label::SetWordWrap(bool on) {
     wordWrap_ = on;
     static_cast<QLabel*>(widget_)->setWordWrap(on);
-    // A wrapping label keeps its designed box and wraps the text inside it.
+    // A wrapping label keeps its designed width and wraps the text inside it.
     if (on) widget_->resize(designWidth_, designHeight_);
     FitText();
 }
@@ -328,7 +360,10 @@ void Label::SetTransparent(bool on) { widget_->setAttribute(Qt::WA_TranslucentBa
 void Label::MouseDown(int, int, int) {}
 
 void Label::MouseUp(int button, int x, int y) {
-    if (button == 1 && widget_->rect().contains(x, y)) Click();
+    if (button != 1) return;
+    const bool armed = clickArmed_;
+    clickArmed_ = false;
+    if (armed && widget_->rect().contains(x, y)) Click();
 }
 
 void Label::Click() {
@@ -345,12 +380,31 @@ void Label::Repaint() { widget_->update(); }
 
 // ---- buttons -----------------------------------------------------------------------------
 
+// On the desktop this program comes from, Return and Enter press the focused button just as
+// Space does; Qt's push buttons take only Space outside dialogs.
+class Button::KeyFilter : public QObject {
+public:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() != QEvent::KeyPress) return false;
+        auto* k = static_cast<QKeyEvent*>(e);
+        if ((k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter) ||
+            (k->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+            return false;
+        auto* b = static_cast<QAbstractButton*>(o);
+        if (b->isEnabled()) b->click();
+        return true;
+    }
+};
+
 Button::Button(Container& parent, int left, int top, int width, int height, const Bytes& caption)
-    : Control(parent, new QPushButton, left, top, width, height) {
+    : Control(parent, new QPushButton, left, top, width, height), keys_(std::make_unique<KeyFilter>()) {
     auto* b = static_cast<QAbstractButton*>(widget_);
     QObject::connect(b, &QAbstractButton::clicked, b, [this] { Guarded([this] { Pressed(); }); });
+    b->installEventFilter(keys_.get());
     SetCaption(caption);
 }
+
+Button::~Button() { widget_->removeEventFilter(keys_.get()); }
 
 void Button::SetCaption(const Bytes& caption) {
     caption_ = caption;
@@ -362,11 +416,6 @@ void Button::SetDefault(bool on) {
         p->setDefault(on);
         p->setAutoDefault(on);
     }
-}
-
-void Button::Click() {
-    if (!Enabled()) return;
-    Guarded([this] { Pressed(); });
 }
 
 void Button::Pressed() {
@@ -392,8 +441,9 @@ void BitBtn::Pressed() {
 
 SpeedButton::SpeedButton(Container& parent, int left, int top, int width, int height)
     : Button(parent, left, top, width, height, Bytes()) {
-    static_cast<QPushButton*>(widget_)->setFlat(true);
+    // Raised like any button, and never takes the focus, not even on a click.
     SetTabStop(false);
+    widget_->setFocusPolicy(Qt::NoFocus);
 }
 
 // ---- one-line text -----------------------------------------------------------------------
@@ -680,7 +730,6 @@ void Timer::SetEnabled(bool on) {
     if (on == enabled_) return;  // enabling an enabled timer must not restart its interval
     enabled_ = on;
     if (on) {
-        ++starts_;
         timer_->start(interval_);
     } else {
         timer_->stop();

@@ -143,13 +143,16 @@ public:
 
     std::function<void()> OnClick;
 
-    // Mouse events, overridable by derived labels. Each is also where a test simulates the
-    // event. `button` is 1 left, 2 right, 3 middle; (x, y) in the label's client coordinates.
+protected:
+    // Mouse events, overridable by derived labels. `button` is 1 left, 2 right, 3 middle;
+    // (x, y) in the label's client coordinates. A left button going up over the label clicks
+    // it, unless that button went down as the second press of a double-click.
     virtual void MouseEnter() {}
     virtual void MouseLeave() {}
     virtual void MouseDown(int button, int x, int y);
     virtual void MouseUp(int button, int x, int y);
-    void Click();  // as a left click: runs OnClick through the handler guard
+
+public:
 
     // Where the mouse is now, in the label's client coordinates.
     virtual void CursorPos(int& x, int& y) const;
@@ -164,7 +167,9 @@ private:
     // by caption and font by font measures each label once, in its final font.
     void FitText();
     void FitNow();
+    void Click();  // runs OnClick through the handler guard
     std::unique_ptr<Filter> filter_;
+    bool clickArmed_ = false;  // the left button went down here as a single click
     bool fitPending_ = false;
     Bytes caption_;
     Alignment align_;
@@ -176,18 +181,21 @@ private:
 class Button : public Control {
 public:
     Button(Container& parent, int left, int top, int width, int height, const Bytes& caption);
+    ~Button() override;
     const Bytes& Caption() const { return caption_; }
     void SetCaption(const Bytes& caption);
     void SetDefault(bool on);  // Enter in the window presses it
 
+    // Runs when the button is pressed: a click, Space, or Return/Enter while it has the
+    // focus, or its mnemonic.
     std::function<void()> OnClick;
-    // A press: does nothing when disabled, otherwise runs the press through the guard.
-    void Click();
 
 protected:
     virtual void Pressed();
 
 private:
+    class KeyFilter;
+    std::unique_ptr<KeyFilter> keys_;
     Bytes caption_;
 };
 
@@ -361,16 +369,13 @@ public:
     void SetEnabled(bool on);
     int Interval() const { return interval_; }
     std::function<void()> OnTimer;
-    // One tick, as if the interval had run out (tests): runs OnTimer through the guard.
-    void Tick();
-    // Fresh intervals started so far (tests).
-    int Starts() const { return starts_; }
+    QTimer* Object() const { return timer_; }
 
 private:
+    void Tick();
     QTimer* timer_;
     bool enabled_ = false;
     int interval_;
-    int starts_ = 0;
 };
 
 class FileDialog {

@@ -61,7 +61,9 @@ QFont ToQFont(const Font& f) {
     // fontconfig, a millisecond or more for each face and style.
     QFont q;
     q.setFamilies(QtFamilies(ToQ(f.Name())));
-    q.setPixelSize(f.Height() > 0 ? f.Height() : 1);
+    // Height 0 asks for the default size, as a font of size 0 does on the desktop this
+    // program comes from; a default-constructed QFont already has it.
+    if (f.Height() > 0) q.setPixelSize(f.Height());
     q.setBold(f.Bold());
     q.setItalic(f.Italic());
     return q;

@@ -7,7 +7,9 @@ pkgs=(
   libcanberra-dev sound-theme-freedesktop
   fonts-ipafont-gothic fonts-ipafont-mincho fontconfig libfontconfig-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev libxcb1-dev
-  xvfb xdotool imagemagick x11-utils python3 desktop-file-utils dbus-daemon
+  xvfb openbox xdotool imagemagick x11-utils python3 desktop-file-utils dbus-daemon
+  # the fuzz targets build with clang's libFuzzer and its sanitizer runtimes
+  clang libclang-rt-14-dev
 )
 missing=()
 for p in "${pkgs[@]}"; do

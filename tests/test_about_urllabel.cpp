@@ -3,8 +3,10 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QEnterEvent>
 #include <QKeyEvent>
 #include <QWidget>
+#include <QtTest/QTest>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -30,7 +32,7 @@ TEST_F(AboutBoxTest, OkHidesTheVersionWindowAndBringsBackTheMainWindow) {
     AboutBox->Show();
     ASSERT_TRUE(AboutBox->Visible());
 
-    AboutBox->OKButton.Click();
+    Click(AboutBox->OKButton);
 
     EXPECT_FALSE(AboutBox->Visible());
     EXPECT_TRUE(kiptestmain->Visible());
@@ -65,7 +67,7 @@ TEST_F(AboutBoxTest, PressOnTheAddressOpensIt) {
     const std::string address = AboutBox->URLLabel1.Caption();
     ASSERT_EQ(address.rfind("https://", 0), 0u) << address;
 
-    AboutBox->URLLabel1.MouseDown(1, 2, 2);
+    QTest::mousePress(AboutBox->URLLabel1.Widget(), Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
 
     ASSERT_EQ(fake().shellRequests.size(), 1u);
     EXPECT_EQ(fake().shellRequests[0].first, "OPEN");
@@ -87,6 +89,27 @@ public:
         y = mouseY;
     }
 };
+
+Qt::MouseButton qtButton(int button) {
+    return button == 2 ? Qt::RightButton : button == 3 ? Qt::MiddleButton : Qt::LeftButton;
+}
+
+// The mouse entering and leaving the label, a button going down and up on it, as Qt
+// delivers them to the label's widget.
+void enterLabel(platform::Label& l) {
+    QEnterEvent e(QPointF(5, 5), QPointF(5, 5), QPointF(l.Widget()->mapToGlobal(QPoint(5, 5))));
+    QApplication::sendEvent(l.Widget(), &e);
+}
+void leaveLabel(platform::Label& l) {
+    QEvent e(QEvent::Leave);
+    QApplication::sendEvent(l.Widget(), &e);
+}
+void pressOn(platform::Label& l, int button) {
+    QTest::mousePress(l.Widget(), qtButton(button), Qt::NoModifier, QPoint(5, 5));
+}
+void releaseOn(platform::Label& l, int button) {
+    QTest::mouseRelease(l.Widget(), qtButton(button), Qt::NoModifier, QPoint(5, 5));
+}
 
 platform::FormDesign probeDesign() {
     platform::FormDesign d;
@@ -148,14 +171,14 @@ TEST_P(URLLabelColours, FollowTheMouse) {
     label->SetExecutable(c.executable);
     for (const Step& s : c.steps) {
         switch (s.kind) {
-        case Step::Enter: label->MouseEnter(); break;
-        case Step::Leave: label->MouseLeave(); break;
-        case Step::Down: label->MouseDown(s.button, 5, 5); break;
+        case Step::Enter: enterLabel(*label); break;
+        case Step::Leave: leaveLabel(*label); break;
+        case Step::Down: pressOn(*label, s.button); break;
         case Step::Up:
             label->mouseX = s.mouseX;
             label->mouseY = s.mouseY;
             // The button goes up where it went down; only the mouse position counts.
-            label->MouseUp(1, 5, 5);
+            releaseOn(*label, 1);
             break;
         }
     }
@@ -201,26 +224,26 @@ TEST_F(URLLabelTest, OpenGetsTheCaptionAsOneArgument) {
     label->SetCaption(address);
     label->SetExecutable(true);
 
-    label->MouseDown(1, 5, 5);
+    pressOn(*label, 1);
 
     ASSERT_EQ(fake().shellRequests.size(), 1u);
     EXPECT_EQ(fake().shellRequests[0], std::make_pair(std::string("OPEN"), address));
 }
 
 TEST_F(URLLabelTest, ChangedColoursApplyFromTheNextEvent) {
-    label->MouseEnter();
+    enterLabel(*label);
     label->SetHotColor(Color::Blue);
     label->SetPushedColor(Color::Purple);
     EXPECT_EQ(label->font().GetColor(), Color::Aqua) << "a setter only stores and repaints";
 
-    label->MouseDown(1, 5, 5);
+    pressOn(*label, 1);
     EXPECT_EQ(label->font().GetColor(), Color::Purple);
-    label->MouseUp(1, 5, 5);
+    releaseOn(*label, 1);
     EXPECT_EQ(label->font().GetColor(), Color::Blue);
 
     // HotTrack turned off while hovering: leaving keeps the hot colour.
     label->SetHotTrack(false);
-    label->MouseLeave();
+    leaveLabel(*label);
     EXPECT_EQ(label->font().GetColor(), Color::Blue);
 }
 
@@ -228,10 +251,10 @@ TEST_F(URLLabelTest, KeepsTheLabelsOwnClick) {
     int clicks = 0;
     label->OnClick = [&] { ++clicks; };
 
-    label->MouseDown(1, 5, 5);
-    label->MouseUp(1, 5, 5);
-    label->MouseDown(2, 5, 5);
-    label->MouseUp(2, 5, 5);
+    pressOn(*label, 1);
+    releaseOn(*label, 1);
+    pressOn(*label, 2);
+    releaseOn(*label, 2);
 
     EXPECT_EQ(clicks, 1) << "a left click on the label runs OnClick as on any label";
 }

@@ -174,7 +174,7 @@ const std::vector<BadFile>& Cases() {
 void PlaysAGoodFileAfterwards() {
     fake().messages.clear();
     LoadLines(NumberedSet(3));
-    kiptestmain->BitBtn3.Click();
+    Click(kiptestmain->BitBtn3);
     Answer(true);
     EXPECT_EQ(kiptestmain->GetCorrectCount(), 1);
     EXPECT_TRUE(fake().Errors().empty());
@@ -196,13 +196,13 @@ void PlayRoundFromTheQuestionOnShow() {
         const std::string hint = Line(cl);
         if (q == 2) {
             fake().messages.clear();
-            m.BitBtn4.Click();
+            Click(m.BitBtn4);
             ASSERT_EQ(fake().messages.size(), 1u);
             EXPECT_EQ(fake().messages[0].caption, S("ヒント"));
             EXPECT_EQ(fake().messages[0].text, hint);
         }
         if (q == 3) {
-            for (int t = 0; t <= m.GetTimeLimit(); ++t) m.Timer1.Tick();
+            for (int t = 0; t <= m.GetTimeLimit(); ++t) Tick(m.Timer1);
             EXPECT_EQ(m.Label5.Caption(), S("時間切れ"));
             ++entries;
             continue;
@@ -222,7 +222,7 @@ void PlayRoundFromTheQuestionOnShow() {
                 }
             }
         }
-        AnswerButtons()[static_cast<size_t>(press)]->Click();
+        Click(*AnswerButtons()[static_cast<size_t>(press)]);
         if (expectRight)
             ++correct;
         else
@@ -271,7 +271,7 @@ TEST_P(BadFileTest, LoadsByTheRulesAndTheQuizGoesOn) {
     fake().messages.clear();
 
     // What Start does depends on how many lines there are.
-    if (count >= 5) m.BitBtn3.Click();
+    if (count >= 5) Click(m.BitBtn3);
     if (count >= 5 && count <= 7) {
         EXPECT_EQ(m.Memo1.Text(), S("終了しました。"));
         EXPECT_TRUE(fake().Errors().empty());
@@ -294,10 +294,10 @@ TEST_P(BadFileTest, LoadsByTheRulesAndTheQuizGoesOn) {
 // Opens a file in the editor (showing it first, so it works on the quiz's lines), goes to
 // the last group and saves the lines to a new file.
 void OpensInTheEditorAndSavesBack(const std::string& path, Lines lines) {
-    kiptestmain->N3.Click();
+    Click(kiptestmain->N3);
     fake().messages.clear();
     fake().dialogAnswers.push_back(path);
-    Form1->BitBtn2.Click();
+    Click(Form1->BitBtn2);
 
     EXPECT_TRUE(fake().Errors().empty());
     while (lines.size() < 7) lines.push_back("");  // the editor pads a short file
@@ -314,7 +314,7 @@ void OpensInTheEditorAndSavesBack(const std::string& path, Lines lines) {
     // six that group lacks its last line, and reading it fails there.
     const int count = static_cast<int>(lines.size());
     const int last = count - count % 6 - 5;
-    e.BitBtn7.Click();
+    Click(e.BitBtn7);
     EXPECT_EQ(e.GetEditLine(), last);
     if (count % 6 == 0) {
         EXPECT_EQ(fake().Errors(), Lines{ListError(count)});
@@ -330,7 +330,7 @@ void OpensInTheEditorAndSavesBack(const std::string& path, Lines lines) {
     // Saved back, every byte is kept and every line ends in CR LF.
     const std::string saved = TempDir() + "/saved.kqb";
     fake().dialogAnswers.push_back(saved);
-    e.BitBtn3.Click();
+    Click(e.BitBtn3);
     EXPECT_TRUE(fake().Errors().empty());
     EXPECT_TRUE(ReadFile(saved) == Joined(lines)) << "saved file differs";
 }
@@ -397,7 +397,7 @@ TEST_P(BadFileSevenLineTest, ConvertsOrFailsByTheRulesAndTheQuizGoesOn) {
     ASSERT_TRUE(fake().Errors().empty());
     ASSERT_EQ(m.GetBank()->Count(), loaded);
 
-    m.N2.Click();
+    Click(m.N2);
 
     // Whether or not it completes, exactly the seventh line of each complete record is gone.
     const Lines converted = SevenLineFile(n, r, false);
@@ -417,7 +417,7 @@ TEST_P(BadFileSevenLineTest, ConvertsOrFailsByTheRulesAndTheQuizGoesOn) {
     }
     fake().messages.clear();
 
-    m.BitBtn3.Click();
+    Click(m.BitBtn3);
     if (error) {
         // The position left past the end fails the first read of Start's move; nothing moves.
         EXPECT_EQ(fake().Errors(), Lines{ListError(*error)});

@@ -33,7 +33,7 @@ protected:
         const std::string path = TempDir() + "/set.kqb";
         WriteFile(path, Joined(lines));
         fake().dialogAnswers.push_back(path);
-        Form1->BitBtn2.Click();
+        Click(Form1->BitBtn2);
         return path;
     }
 
@@ -72,9 +72,9 @@ protected:
 // Runs editor commands named by letters: N next, P previous, L last.
 void Press(const std::string& keys) {
     for (char k : keys) {
-        if (k == 'N') Form1->BitBtn4.Click();
-        if (k == 'P') Form1->BitBtn8.Click();
-        if (k == 'L') Form1->BitBtn7.Click();
+        if (k == 'N') Click(Form1->BitBtn4);
+        if (k == 'P') Click(Form1->BitBtn8);
+        if (k == 'L') Click(Form1->BitBtn7);
     }
 }
 
@@ -213,7 +213,7 @@ TEST_P(EditorAddTest, InsertsTheSixFieldsAfterTheGroupOnShow) {
     TypeGroup({"a", "b", "c", "d", "e", "f"});
     Form1->Edit1.UserType("not written");
 
-    Form1->BitBtn6.Click();
+    Click(Form1->BitBtn6);
 
     EXPECT_EQ(Bank(), c.expected);
     EXPECT_EQ(Form1->GetEditLine(), c.editLine);
@@ -244,9 +244,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(EditorTest, AddAgainGoesBehindTheRecordJustAdded) {
     Open(SetLines(1));
     TypeGroup(kAbcdef);
-    Form1->BitBtn6.Click();
+    Click(Form1->BitBtn6);
     TypeGroup({"g", "h", "i", "j", "k", "l"});
-    Form1->BitBtn6.Click();
+    Click(Form1->BitBtn6);
     EXPECT_EQ(Bank(), Concat({SetLines(0), kAbcdef, {"g", "h", "i", "j", "k", "l"},
                               {"0.0", "0.1", "0.2", "0.3", "0.4", "0.5"}}));
     EXPECT_EQ(Form1->GetEditLine(), 13);
@@ -255,9 +255,9 @@ TEST_F(EditorTest, AddAgainGoesBehindTheRecordJustAdded) {
 TEST_F(EditorTest, ChangeRightAfterAddEmptiesTheAddedRecordAndWritesTheTitle) {
     Open(SetLines(1));
     TypeGroup(kAbcdef);
-    Form1->BitBtn6.Click();
+    Click(Form1->BitBtn6);
     Form1->Edit1.UserType("New title");
-    Form1->BitBtn5.Click();
+    Click(Form1->BitBtn5);
     EXPECT_EQ(Bank(), Concat({{"New title", "h1", "h2", "h3", "", "h5", "h6"}, Lines(6, ""),
                               {"0.0", "0.1", "0.2", "0.3", "0.4", "0.5"}}));
     // Change refreshes: the record names now show.
@@ -269,7 +269,7 @@ TEST_F(EditorTest, ChangeWritesTheFieldsIntoTheGroupOnShow) {
     Open(SetLines(2));
     Press("NN");
     TypeGroup({"ヒ", "問", "正", "誤1", "誤2", "誤3"});
-    Form1->BitBtn5.Click();
+    Click(Form1->BitBtn5);
     EXPECT_EQ(Bank(), Concat({SetLines(1), {S("ヒ"), S("問"), S("正"), S("誤1"), S("誤2"), S("誤3")}}));
 }
 
@@ -288,16 +288,16 @@ TEST_P(EditorLineBreakTest, BreaksInTheQuestionFieldAreStoredAsSlashes) {
     const std::string path = Open(SetLines(1));
     Press("N");
     Form1->Edit3.UserType(GetParam().typed);
-    Form1->BitBtn5.Click();
+    Click(Form1->BitBtn5);
     EXPECT_EQ(Bank()[8], S(GetParam().stored));
     EXPECT_EQ(Bank().size(), 13u);
 
     // Added records get the same treatment, and a saved set loads back whole.
     Form1->Edit3.UserType(GetParam().typed);
-    Form1->BitBtn6.Click();
+    Click(Form1->BitBtn6);
     EXPECT_EQ(Bank()[14], S(GetParam().stored));
     fake().dialogAnswers.push_back(path);
-    Form1->BitBtn3.Click();
+    Click(Form1->BitBtn3);
     questions::LineList reloaded;
     reloaded.LoadFromFile(path);
     EXPECT_EQ(reloaded.Count(), 19);
@@ -338,7 +338,7 @@ TEST_P(EditorClearTest, EmptiesTheSixFieldsAndNamesThem) {
     Press(c.keys);
     Form1->Edit1.UserType("title typed");
     const Lines bank = Bank();
-    Form1->BitBtn9.Click();
+    Click(Form1->BitBtn9);
     EXPECT_EQ(Fields(), (Lines{"title typed", "", "", "", "", "", ""}));
     EXPECT_EQ(FieldNames(), c.headerNames ? HeaderNames() : RecordNames());
     EXPECT_EQ(Bank(), bank);
@@ -370,7 +370,7 @@ TEST_P(EditorMoveTest, MovesTheRecordOnShowToTheEnd) {
     const Lines before = Bank();
     const int line = Form1->GetEditLine();
     Form1->Edit2.UserType("typed");
-    Form1->BitBtn10.Click();
+    Click(Form1->BitBtn10);
     EXPECT_EQ(Bank(), c.expected.empty() ? before : c.expected);
     EXPECT_EQ(Form1->GetEditLine(), line);
     EXPECT_EQ(Form1->Edit2.Text(), c.refreshed ? Bank()[static_cast<size_t>(line)] : "typed");
@@ -413,7 +413,7 @@ TEST_F(EditorTest, ChangePastTheEndWritesTheLinesThatExistThenFails) {
     Form1->Edit1.UserType("T2");
     TypeGroup(kAbcdef);
 
-    Form1->BitBtn5.Click();
+    Click(Form1->BitBtn5);
 
     EXPECT_EQ(fake().Errors(), Lines{S("ﾘｽﾄのｲﾝﾃﾞｯｸｽが範囲を超えています (18)")});
     EXPECT_EQ(Bank(), Concat({{"T2", "h1", "h2", "h3", "", "h5", "h6"},
@@ -437,7 +437,7 @@ TEST_F(EditorTest, OpeningAShortFilePadsItToSevenLinesAndShowsTheHeader) {
 TEST_F(EditorTest, OpenStartsFromThePreviousChoiceAndSetsTheFilter) {
     const std::string path = Open(SetLines(1));
     fake().dialogAnswers.push_back(std::nullopt);
-    Form1->BitBtn2.Click();
+    Click(Form1->BitBtn2);
     ASSERT_EQ(fake().dialogs.size(), 2u);
     EXPECT_EQ(fake().dialogs[0].fileName, "");
     EXPECT_EQ(fake().dialogs[1].fileName, path);
@@ -454,7 +454,7 @@ TEST_F(EditorTest, OpeningAMissingFileIsReportedAndChangesOnlyTheFileName) {
     const std::string caption = Form1->Caption();
     const std::string missing = TempDir() + "/missing.kqb";
     fake().dialogAnswers.push_back(missing);
-    Form1->BitBtn2.Click();
+    Click(Form1->BitBtn2);
     EXPECT_EQ(fake().Errors(), Lines{S("ﾌｧｲﾙ ") + missing + S(" は開けません.")});
     EXPECT_EQ(Form1->GetEditFileName(), missing);
     EXPECT_EQ(Bank(), SetLines(1));
@@ -509,7 +509,7 @@ TEST_F(EditorTest, SaveWritesTheLinesToTheChosenFile) {
     const std::string caption = Form1->Caption();
     const std::string target = TempDir() + "/copy.kqb";
     fake().dialogAnswers.push_back(target);
-    Form1->BitBtn3.Click();
+    Click(Form1->BitBtn3);
 
     EXPECT_EQ(ReadFile(target), Joined(SetLines(1)));
     ASSERT_EQ(fake().dialogs.size(), 2u);
@@ -523,7 +523,7 @@ TEST_F(EditorTest, SaveWritesTheLinesToTheChosenFile) {
     EXPECT_EQ(Form1->GetEditLine(), 7);
 
     fake().dialogAnswers.push_back(std::nullopt);
-    Form1->BitBtn3.Click();
+    Click(Form1->BitBtn3);
     EXPECT_EQ(fake().dialogs[2].fileName, target);
     EXPECT_EQ(Form1->GetEditFileName(), target);
 }
@@ -575,7 +575,7 @@ TEST_F(EditorTest, ShownBeforeAnyLoadEditsTheQuizsOwnList) {
     Form1->Show();
     EXPECT_EQ(Form1->GetEditBank(), kiptestmain->GetBank());
     TypeGroup(kAbcdef);
-    Form1->BitBtn6.Click();
+    Click(Form1->BitBtn6);
     EXPECT_EQ(kiptestmain->GetBank()->Count(), 13);
     EXPECT_EQ(kiptestmain->GetBank()->Get(6), "a");
 }
@@ -599,7 +599,7 @@ TEST_F(EditorTest, EachShowingTakesOverTheQuizsPositionAndFileName) {
     EXPECT_EQ(Form1->GetEditLine(), 19);
     EXPECT_EQ(Form1->GetEditFileName(), editorFile);
 
-    Form1->BitBtn1.Click();  // the close kind hides the editor
+    Click(Form1->BitBtn1);  // the close kind hides the editor
     EXPECT_FALSE(Form1->Visible());
     Form1->Show();
     EXPECT_EQ(Form1->GetEditLine(), 7);

@@ -111,7 +111,7 @@ protected:
             const std::string source = TempDir() + "/source.kqb";
             WriteFile(source, Joined(lines));
             fake().dialogAnswers.push_back(source);
-            Form1->BitBtn2.Click();
+            Click(Form1->BitBtn2);
             break;
         }
         case Writer::AnswerLog:
@@ -140,13 +140,13 @@ protected:
         fake().dialogAnswers.push_back(path);
         switch (w) {
         case Writer::QuestionFile:
-            Form1->BitBtn3.Click();
+            Click(Form1->BitBtn3);
             break;
         case Writer::AnswerLog:
-            Form2->BtnWrite.Click();
+            Click(Form2->BtnWrite);
             break;
         case Writer::QuestionLog:
-            Form2->BitBtn2.Click();
+            Click(Form2->BitBtn2);
             break;
         }
     }

@@ -74,7 +74,7 @@ TEST_F(MainWindowTest, ControlsStartAsDesigned) {
         EXPECT_EQ(nextTabStop(chain[i]->Widget()), chain[i + 1]->Widget()) << i;
     }
 
-    EXPECT_EQ(m.Memo1.Text(), "\r\n" + S("      きぷきぷＴＥＳＴ ver 1.3"));
+    EXPECT_EQ(m.Memo1.Text(), "\r\n" + S("      きぷきぷＴＥＳＴ ver 1.3") + "\r\n");
     EXPECT_EQ(m.Caption(), S("楓舎フリーウェア"));
     EXPECT_EQ(m.Label2.Caption(), "/   ");
     EXPECT_EQ(m.Label4.Caption(), S("出題数"));
@@ -104,28 +104,28 @@ TEST_F(MainWindowTest, CreationSeedsTheGeneratorWithTheClockTruncatedTo32Bits) {
 }
 
 TEST_F(MainWindowTest, MenuCommandsShowTheOtherWindowsAndAskForHelp) {
-    kiptestmain->N1.Click();
+    Click(kiptestmain->N1);
     EXPECT_TRUE(Form2->Visible());
-    kiptestmain->N3.Click();
+    Click(kiptestmain->N3);
     EXPECT_TRUE(Form1->Visible());
-    kiptestmain->About1.Click();
+    Click(kiptestmain->About1);
     EXPECT_TRUE(AboutBox->Visible());
 
-    kiptestmain->Help1.Click();
+    Click(kiptestmain->Help1);
     ASSERT_EQ(fake().helpRequests.size(), 1u);
     EXPECT_EQ(fake().helpRequests[0].first, "kiptest.hlp");
     EXPECT_EQ(fake().helpRequests[0].second, platform::HELP_CONTENTS);
 
-    kiptestmain->K.Click();  // the title item has no action
+    Click(kiptestmain->K);  // the title item has no action
     EXPECT_TRUE(fake().messages.empty());
     EXPECT_TRUE(kiptestmain->Visible());
 }
 
 TEST_F(MainWindowTest, CloseCommandAndCloseButtonCloseTheWindow) {
-    kiptestmain->Close1.Click();
+    Click(kiptestmain->Close1);
     EXPECT_FALSE(kiptestmain->Visible());
     kiptestmain->Show();
-    kiptestmain->BitBtn2.Click();
+    Click(kiptestmain->BitBtn2);
     EXPECT_FALSE(kiptestmain->Visible());
     EXPECT_TRUE(fake().messages.empty());
 }
@@ -147,7 +147,7 @@ TEST_F(MainWindowTest, LoadAppliesTheFileAndResetsTheRound) {
     h.boldOrRegular = "R";
     const std::string path = WriteSet(Lines(h, {Numbered(1), Numbered(2), Numbered(3)}));
     kiptestmain->Label8Click();  // a running countdown is stopped by the load
-    kiptestmain->Load.Click();   // the menu item runs the same handler; cancelled here
+    Click(kiptestmain->Load);   // the menu item runs the same handler; cancelled here
     LoadPath(path);
 
     Tkiptestmain& m = *kiptestmain;
@@ -335,7 +335,7 @@ TEST_F(MainWindowTest, CancelledLoadOnlyEnablesStart) {
     kiptestmain->BitBtn1Click();
     EXPECT_TRUE(kiptestmain->BitBtn3.Enabled());
     EXPECT_EQ(kiptestmain->Caption(), S("楓舎フリーウェア"));
-    EXPECT_EQ(kiptestmain->Memo1.Text(), "\r\n" + S("      きぷきぷＴＥＳＴ ver 1.3"));
+    EXPECT_EQ(kiptestmain->Memo1.Text(), "\r\n" + S("      きぷきぷＴＥＳＴ ver 1.3") + "\r\n");
     EXPECT_EQ(kiptestmain->Label4.Caption(), S("出題数"));
     EXPECT_EQ(kiptestmain->GetQuestionsPerRound(), 0);
     EXPECT_FALSE(kiptestmain->BitBtn4.Enabled());
@@ -345,7 +345,7 @@ TEST_F(MainWindowTest, CancelledLoadOnlyEnablesStart) {
     kiptestmain->BitBtn3Click();
     const std::string question = kiptestmain->Memo1.Text();
     ASSERT_FALSE(kiptestmain->BitBtn3.Enabled());
-    kiptestmain->BitBtn1.Click();
+    Click(kiptestmain->BitBtn1);
     EXPECT_TRUE(kiptestmain->BitBtn3.Enabled());
     EXPECT_TRUE(kiptestmain->Timer1.Enabled());
     EXPECT_EQ(kiptestmain->Memo1.Text(), question);
@@ -369,7 +369,7 @@ TEST_F(MainWindowTest, QuestionsPerRoundNeedEnoughLines) {
         SCOPED_TRACE(c.lines);
         LoadLines(std::vector<std::string>(c.lines, "x"));  // 4 lines fail at the header but stay
         ASSERT_EQ(kiptestmain->GetBank()->Count(), c.lines);
-        (kiptestmain->*c.item).Click();
+        Click(kiptestmain->*c.item);
         EXPECT_EQ(kiptestmain->GetQuestionsPerRound(), c.expected);
         EXPECT_EQ(kiptestmain->Label4.Caption(), std::to_string(c.expected));
         EXPECT_FALSE((kiptestmain->*c.item).Checked());
@@ -377,15 +377,15 @@ TEST_F(MainWindowTest, QuestionsPerRoundNeedEnoughLines) {
 
     // "10" asks for nothing.
     LoadLines(std::vector<std::string>(5, "x"));
-    kiptestmain->All1.Click();
+    Click(kiptestmain->All1);
     ASSERT_EQ(kiptestmain->GetQuestionsPerRound(), 0);
-    kiptestmain->N101.Click();
+    Click(kiptestmain->N101);
     EXPECT_EQ(kiptestmain->GetQuestionsPerRound(), 10);
     EXPECT_EQ(kiptestmain->Label4.Caption(), "10");
 }
 
 TEST_F(MainWindowTest, RecordModeFollowsTheMenuAndSurvivesALoad) {
-    kiptestmain->zenkiroku.Click();
+    Click(kiptestmain->zenkiroku);
     EXPECT_EQ(kiptestmain->GetRecordAll(), 1);
     EXPECT_TRUE(kiptestmain->zenkiroku.Checked());
     EXPECT_FALSE(kiptestmain->gotokiroku.Checked());
@@ -394,7 +394,7 @@ TEST_F(MainWindowTest, RecordModeFollowsTheMenuAndSurvivesALoad) {
     EXPECT_EQ(kiptestmain->GetRecordAll(), 1);
     EXPECT_TRUE(kiptestmain->zenkiroku.Checked());
 
-    kiptestmain->gotokiroku.Click();
+    Click(kiptestmain->gotokiroku);
     EXPECT_EQ(kiptestmain->GetRecordAll(), 0);
     EXPECT_TRUE(kiptestmain->gotokiroku.Checked());
     EXPECT_FALSE(kiptestmain->zenkiroku.Checked());
@@ -410,12 +410,12 @@ std::vector<std::string> SevenLineSet(int records) {
 }
 
 TEST_F(MainWindowTest, ConversionDropsTheSeventhLineOfEveryRecord) {
-    kiptestmain->N2.Click();  // the seven-line empty set: nothing to do
+    Click(kiptestmain->N2);  // the seven-line empty set: nothing to do
     EXPECT_EQ(kiptestmain->GetCurrentLine(), 0);
     EXPECT_EQ(kiptestmain->GetBank()->Count(), 7);
 
     LoadLines(SevenLineSet(2));
-    kiptestmain->N2.Click();
+    Click(kiptestmain->N2);
     EXPECT_TRUE(fake().messages.empty());
     ASSERT_EQ(kiptestmain->GetBank()->Count(), 19);
     EXPECT_EQ(Line(12), "r1.6");
@@ -428,7 +428,7 @@ TEST_F(MainWindowTest, ConversionDropsTheSeventhLineOfEveryRecord) {
 
 TEST_F(MainWindowTest, FailedConversionLeavesCurrentLineAtTheFailedPosition) {
     LoadLines(SevenLineSet(1));  // 14 lines
-    kiptestmain->N2.Click();
+    Click(kiptestmain->N2);
     EXPECT_EQ(fake().Errors(), std::vector<std::string>{ListError(19)});
     EXPECT_EQ(kiptestmain->GetBank()->Count(), 13);
     EXPECT_EQ(kiptestmain->GetCurrentLine(), 19);
@@ -436,7 +436,7 @@ TEST_F(MainWindowTest, FailedConversionLeavesCurrentLineAtTheFailedPosition) {
     EXPECT_EQ(kiptestmain->Label6.Caption(), "1");
 
     // Start then fails at the first read of the move, before anything has changed.
-    kiptestmain->BitBtn3.Click();
+    Click(kiptestmain->BitBtn3);
     EXPECT_EQ(fake().Errors(), (std::vector<std::string>{ListError(19), ListError(19)}));
     EXPECT_EQ(kiptestmain->GetBank()->Count(), 13);
     EXPECT_EQ(kiptestmain->GetAnsweredCount(), -1);

@@ -4,6 +4,7 @@
 
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QtTest/QTest>
 #include <QWidget>
 
 #include <stdexcept>
@@ -12,6 +13,7 @@
 #include "platform/Form.h"
 #include "questions/Errors.h"
 #include "support/FakeServices.h"
+#include "support/Input.h"
 
 namespace {
 
@@ -103,9 +105,9 @@ TEST_F(PlatformTest, ErrorInAHandlerIsReportedAndTheProgramGoesOn) {
     platform::Button b(*main_, 0, 0, 50, 20, "b");
     int after = 0;
     b.OnClick = [] { throw questions::EListError(13); };
-    b.Click();
+    Click(b);
     b.OnClick = [&] { ++after; };
-    b.Click();
+    Click(b);
     ASSERT_EQ(fake().messages.size(), 1u);
     const auto& report = fake().messages[0];
     EXPECT_EQ(report.caption, S("KipKip TEST ver1.3"));
@@ -114,7 +116,7 @@ TEST_F(PlatformTest, ErrorInAHandlerIsReportedAndTheProgramGoesOn) {
     EXPECT_EQ(after, 1);
 
     b.OnClick = [] { throw std::runtime_error("boom"); };
-    b.Click();
+    Click(b);
     ASSERT_EQ(fake().Errors().size(), 2u);
     EXPECT_EQ(fake().Errors()[1], "boom.");
 }
@@ -124,7 +126,7 @@ TEST_F(PlatformTest, DisabledButtonIgnoresPresses) {
     int clicks = 0;
     b.OnClick = [&] { ++clicks; };
     b.SetEnabled(false);
-    b.Click();
+    Click(b);
     EXPECT_EQ(clicks, 0);
 }
 
@@ -149,17 +151,21 @@ TEST_F(PlatformTest, TimerEnableRule) {
     int ticks = 0;
     t.OnTimer = [&] { ++ticks; };
     EXPECT_FALSE(t.Enabled());
-    t.Tick();  // a disabled timer does not tick
-    EXPECT_EQ(ticks, 0);
+    EXPECT_FALSE(Running(t));
     t.SetEnabled(true);
-    EXPECT_EQ(t.Starts(), 1);
+    EXPECT_TRUE(Running(t));
+    QTest::qWait(200);
     t.SetEnabled(true);  // already running: the interval is not restarted
-    EXPECT_EQ(t.Starts(), 1);
-    t.Tick();
+    EXPECT_LT(Remaining(t), 900);
+    Tick(t);
     EXPECT_EQ(ticks, 1);
     t.SetEnabled(false);
+    EXPECT_FALSE(Running(t));
+    Tick(t);  // a stopped timer does not tick
+    EXPECT_EQ(ticks, 1);
+    QTest::qWait(100);
     t.SetEnabled(true);  // a fresh interval
-    EXPECT_EQ(t.Starts(), 2);
+    EXPECT_GT(Remaining(t), 900);
 }
 
 TEST_F(PlatformTest, ShowRunsTheShowingHandlerOnlyFromHidden) {
@@ -181,7 +187,7 @@ TEST_F(PlatformTest, CloseKindButtonHidesItsWindowWithoutItsHandler) {
     platform::BitBtn close(*other_, 0, 0, 50, 20, S("閉じる(&C)"), platform::BitBtnKind::Close);
     int clicks = 0;
     close.OnClick = [&] { ++clicks; };
-    close.Click();
+    Click(close);
     EXPECT_FALSE(other_->Visible());
     EXPECT_EQ(clicks, 0);
 }
@@ -193,7 +199,7 @@ TEST_F(PlatformTest, MenuItemKeepsItsCheckMarkUnderHandlerControl) {
     int clicks = 0;
     item.OnClick = [&] { ++clicks; };
     item.SetChecked(true);
-    item.Click();
+    Click(item);
     EXPECT_TRUE(item.Checked());
     EXPECT_EQ(clicks, 1);
 }

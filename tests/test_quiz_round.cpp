@@ -20,7 +20,7 @@ const std::string kTriangle = "\x81\xA2";  // △
 
 // Ticks the timer n times.
 void Tick(int n) {
-    for (int i = 0; i < n; ++i) kiptestmain->Timer1.Tick();
+    for (int i = 0; i < n; ++i) ::Tick(kiptestmain->Timer1);
 }
 
 // ---- showing a question -------------------------------------------------------------------
@@ -46,7 +46,7 @@ TEST_F(QuizTest, QuestionBreaksAtEverySingleByteSlash) {
         Record r = Numbered(1);
         r.question = question;
         LoadLines(Lines({}, {r}));
-        kiptestmain->BitBtn3.Click();  // one record: it is the one shown
+        Click(kiptestmain->BitBtn3);  // one record: it is the one shown
         ASSERT_TRUE(fake().messages.empty());
         EXPECT_EQ(kiptestmain->Memo1.Text(), shown);
         EXPECT_EQ(kiptestmain->Memo1.font().GetColor(), Color::Black);
@@ -72,7 +72,7 @@ TEST_F(QuizTest, AnswersRotateWithTheDrawnIndex) {
         WindowSetTest::SetUp();
         Reseed(SeedWhere([&](Lcg& g) { return g.Next() % 9 == c.pick; }));
         LoadLines(NumberedSet(10));
-        kiptestmain->BitBtn3.Click();
+        Click(kiptestmain->BitBtn3);
         EXPECT_EQ(kiptestmain->GetPickIndex(), c.pick);
         const std::string n = std::to_string(c.pick + 2);
         ASSERT_EQ(RecordOnShow(), c.pick + 2);
@@ -89,9 +89,9 @@ TEST_F(QuizTest, CorrectAnswerIsLoggedOnlyWhenEveryQuestionIsRecorded) {
         SCOPED_TRACE(recordAll);
         WindowSetTest::TearDown();
         WindowSetTest::SetUp();
-        if (recordAll) kiptestmain->zenkiroku.Click();
+        if (recordAll) Click(kiptestmain->zenkiroku);
         LoadLines(NumberedSet(3));
-        kiptestmain->BitBtn3.Click();
+        Click(kiptestmain->BitBtn3);
         const std::string question = kiptestmain->Memo1.Text();
         const std::vector<std::string> captions = Captions();
         const int record = RecordOnShow();
@@ -131,13 +131,13 @@ TEST_F(QuizTest, WrongAnswerEntryByteForByte) {
         return g.Next() % 7 % 4 == 1;
     }));
     LoadLines(Lines({}, std::vector<Record>(10, r)));
-    kiptestmain->BitBtn3.Click();
+    Click(kiptestmain->BitBtn3);
     for (int i = 0; i < 3; ++i) {
         if (i == 2) {
             ASSERT_EQ(Captions(), (std::vector<std::string>{"w", "x", "y", "z"}));
         }
         const auto buttons = AnswerButtons();
-        (*std::find_if(buttons.begin(), buttons.end(), [](auto* b) { return b->Caption() == "x"; }))->Click();
+        Click(**std::find_if(buttons.begin(), buttons.end(), [](auto* b) { return b->Caption() == "x"; }));
     }
     ASSERT_EQ(kiptestmain->GetEntryCount(), 3);
     const std::string ql = QuestionLog();
@@ -159,10 +159,10 @@ TEST_F(QuizTest, TheCaptionDecidesNotThePosition) {
     // A trailing blank makes an answer wrong; a wrong answer spelled like the correct one
     // counts as correct.
     LoadLines(Lines({}, {{"h", "q", "c", "c ", "c", "w"}}));
-    kiptestmain->BitBtn3.Click();
+    Click(kiptestmain->BitBtn3);
     const auto press = [](const std::string& caption, int nth) {
         for (platform::Button* b : AnswerButtons())
-            if (b->Caption() == caption && nth-- == 0) return b->Click();
+            if (b->Caption() == caption && nth-- == 0) return Click(*b);
         ADD_FAILURE() << caption;
     };
     press("c ", 0);
@@ -179,7 +179,7 @@ TEST_F(QuizTest, TheCaptionDecidesNotThePosition) {
 
 TEST_F(QuizTest, UserTextInTheQuestionAreaIsWhatTheLogRecords) {
     LoadLines(NumberedSet(2));
-    kiptestmain->BitBtn3.Click();
+    Click(kiptestmain->BitBtn3);
     kiptestmain->Memo1.UserType("typed");
     const std::vector<std::string> b = Captions();
     Answer(false);
@@ -190,7 +190,7 @@ TEST_F(QuizTest, UserTextInTheQuestionAreaIsWhatTheLogRecords) {
 
 TEST_F(QuizTest, TimeLimitOf12TimesOutOnTheThirteenthTick) {
     LoadLines(NumberedSet(3));
-    kiptestmain->BitBtn3.Click();
+    Click(kiptestmain->BitBtn3);
     Answer(false);  // Label1 now shows an earlier answer
     const std::string chosen = kiptestmain->Label1.Caption();
     const int record = RecordOnShow();
@@ -206,7 +206,7 @@ TEST_F(QuizTest, TimeLimitOf12TimesOutOnTheThirteenthTick) {
     Tick(1);
     EXPECT_EQ(kiptestmain->Label8.Caption(), "0");
     for (platform::Button* b : AnswerButtons()) EXPECT_FALSE(b->Enabled());
-    kiptestmain->Btn1.Click();  // no answer in the last second
+    Click(kiptestmain->Btn1);  // no answer in the last second
     EXPECT_EQ(kiptestmain->GetAnsweredCount(), 1);
     EXPECT_EQ(RecordOnShow(), record);
     EXPECT_EQ(kiptestmain->GetEntryCount(), 1);
@@ -233,25 +233,26 @@ TEST_F(QuizTest, TimeLimitOf12TimesOutOnTheThirteenthTick) {
 
 TEST_F(QuizTest, PauseThenAnswerCountsDownTheNextQuestionAsUsual) {
     LoadLines(NumberedSet(3));
-    kiptestmain->BitBtn3.Click();
+    Click(kiptestmain->BitBtn3);
     Tick(3);
-    kiptestmain->Label8.Click();
+    Click(kiptestmain->Label8);
     EXPECT_FALSE(kiptestmain->Timer1.Enabled());
     Tick(5);  // a stopped timer does not tick
     EXPECT_EQ(kiptestmain->GetTickCount(), 3);
     EXPECT_EQ(kiptestmain->Label8.Caption(), "9");
     EXPECT_TRUE(kiptestmain->Btn1.Enabled());
 
-    const int starts = kiptestmain->Timer1.Starts();
+    EXPECT_FALSE(Running(kiptestmain->Timer1));
     Answer(true);
     EXPECT_TRUE(kiptestmain->Timer1.Enabled());
-    EXPECT_EQ(kiptestmain->Timer1.Starts(), starts + 1);
+    EXPECT_TRUE(Running(kiptestmain->Timer1));
+    EXPECT_GT(Remaining(kiptestmain->Timer1), 900) << "the next question starts a fresh second";
     EXPECT_EQ(kiptestmain->GetTickCount(), 0);
     Tick(1);
     EXPECT_EQ(kiptestmain->Label8.Caption(), "11");
 
-    kiptestmain->Label8.Click();
-    kiptestmain->Label8.Click();  // resumes with the count where it was
+    Click(kiptestmain->Label8);
+    Click(kiptestmain->Label8);  // resumes with the count where it was
     Tick(1);
     EXPECT_EQ(kiptestmain->Label8.Caption(), "10");
 }
@@ -260,28 +261,28 @@ TEST_F(QuizTest, HintShowsTheRecordOnShowUntilTheRoundIsOver) {
     Record r = Numbered(1);
     r.hint = S("ヒントです");
     LoadLines(Lines({}, {r, Numbered(2)}));
-    kiptestmain->BitBtn4.Click();  // after the load, before Start: the record at line 7
+    Click(kiptestmain->BitBtn4);  // after the load, before Start: the record at line 7
     ASSERT_EQ(fake().messages.size(), 1u);
     EXPECT_EQ(fake().messages[0].caption, S("ヒント"));
     EXPECT_EQ(fake().messages[0].text, r.hint);
     EXPECT_EQ(fake().messages[0].icon, platform::MsgIcon::None);
     EXPECT_EQ(fake().messages[0].owner, kiptestmain);
 
-    kiptestmain->All1.Click();  // 2 per round
-    kiptestmain->BitBtn3.Click();
+    Click(kiptestmain->All1);  // 2 per round
+    Click(kiptestmain->BitBtn3);
     Answer(true);
     Answer(true);
     ASSERT_EQ(kiptestmain->GetRoundOver(), 1);
-    kiptestmain->BitBtn4.Click();
+    Click(kiptestmain->BitBtn4);
     EXPECT_EQ(fake().messages.size(), 1u);
 }
 
 TEST_F(QuizTest, CountdownGoesOnBehindTheHintBox) {
     LoadLines(NumberedSet(3));
-    kiptestmain->BitBtn3.Click();
+    Click(kiptestmain->BitBtn3);
     const int record = RecordOnShow();
     fake().whileMessageOpen = [](const platform::MessageBoxRequest&) { Tick(13); };
-    kiptestmain->BitBtn4.Click();
+    Click(kiptestmain->BitBtn4);
 
     ASSERT_EQ(fake().messages.size(), 1u);
     EXPECT_EQ(fake().messages[0].text, "h" + std::to_string(record));
@@ -293,7 +294,7 @@ TEST_F(QuizTest, CountdownGoesOnBehindTheHintBox) {
 
 TEST_F(QuizTest, TimeLabelStartsARoundWithoutStart) {
     LoadLines(NumberedSet(3));
-    kiptestmain->Label8.Click();
+    Click(kiptestmain->Label8);
     Tick(13);
     EXPECT_EQ(QuestionLog(), "1. Title\r\n    Btn1   Btn2   Btn3   Btn4\r\n \r\n");
     EXPECT_EQ(AnswerLog(), "1.   " + kTriangle + "   -> c1\r\n    h1\r\n");
@@ -309,7 +310,7 @@ TEST_F(QuizTest, TimeLabelStartsARoundWithoutStart) {
 TEST_F(QuizTest, FailedTimeOutIsReportedOnceAndStopsTheCountdown) {
     // Before any load: a time limit of 0 times out on the first tick, and the round's end
     // then reads past the seven-line empty set.
-    kiptestmain->Label8.Click();
+    Click(kiptestmain->Label8);
     Tick(1);
     EXPECT_EQ(fake().Errors(), std::vector<std::string>{ListError(8)});
     EXPECT_FALSE(kiptestmain->Timer1.Enabled());
@@ -319,7 +320,7 @@ TEST_F(QuizTest, FailedTimeOutIsReportedOnceAndStopsTheCountdown) {
     // A bank too short for the time-out's own read: nothing is logged.
     LoadLines({"T", "", "", "", ""});
     const std::string answers = AnswerLog();
-    kiptestmain->Label8.Click();
+    Click(kiptestmain->Label8);
     Tick(13);
     EXPECT_EQ(fake().Errors(), (std::vector<std::string>{ListError(8), ListError(9)}));
     EXPECT_FALSE(kiptestmain->Timer1.Enabled());
@@ -333,7 +334,7 @@ TEST_F(QuizTest, FailedTimeOutIsReportedOnceAndStopsTheCountdown) {
 TEST_F(QuizTest, TenRecordsTenPerRoundFirstRoundEndsWithRecordOne) {
     const uint32_t seed = static_cast<uint32_t>(fake().now);
     LoadLines(NumberedSet(10));
-    kiptestmain->BitBtn3.Click();
+    Click(kiptestmain->BitBtn3);
     EXPECT_EQ(RecordOnShow(), 2 + Lcg(seed).Next() % 9);
     EXPECT_EQ(kiptestmain->Label3.Caption(), "0 %");
 
@@ -350,7 +351,7 @@ TEST_F(QuizTest, TenRecordsTenPerRoundFirstRoundEndsWithRecordOne) {
     EXPECT_EQ(kiptestmain->GetRoundOver(), 1);
 
     // The next round sets every record once.
-    kiptestmain->BitBtn3.Click();
+    Click(kiptestmain->BitBtn3);
     EXPECT_EQ(kiptestmain->K.Caption(), "Title");
     std::vector<int> second;
     for (int i = 0; i < 10; ++i) {
@@ -369,7 +370,7 @@ TEST_F(QuizTest, FiveRecordsTenPerRoundComeRoundAgainInTheSameOrder) {
     const int poolRecords[] = {4, 3, 2, 1, 0, -1, -2, -3, -4, -5};
     Lcg g(static_cast<uint32_t>(fake().now));
     LoadLines(NumberedSet(5));
-    kiptestmain->BitBtn3.Click();
+    Click(kiptestmain->BitBtn3);
     std::vector<int> shown;
     for (int i = 0; i < 10; ++i) {
         ASSERT_EQ(kiptestmain->GetRoundOver(), 0) << i;
@@ -393,7 +394,7 @@ TEST_F(QuizTest, FiveRecordsTenPerRoundComeRoundAgainInTheSameOrder) {
 
 TEST_F(QuizTest, EndOfRoundShowsTheScoreAndOpensTheResultWindow) {
     LoadLines(NumberedSet(10));
-    kiptestmain->BitBtn3.Click();
+    Click(kiptestmain->BitBtn3);
     for (int i = 0; i < 10; ++i) Answer(i % 4 != 0);  // 7 of 10: wrong at 0, 4 and 8
     ASSERT_EQ(kiptestmain->GetRoundOver(), 1);
 
@@ -414,7 +415,7 @@ TEST_F(QuizTest, EndOfRoundShowsTheScoreAndOpensTheResultWindow) {
 
     // A new round without reloading: the logs keep their entries, numbering restarts.
     const std::string answers = AnswerLog();
-    kiptestmain->BitBtn3.Click();
+    Click(kiptestmain->BitBtn3);
     EXPECT_EQ(kiptestmain->Label3.Caption(), "0 %");
     EXPECT_EQ(kiptestmain->GetCorrectCount(), 0);
     EXPECT_EQ(kiptestmain->GetAnsweredCount(), 0);
@@ -429,14 +430,14 @@ TEST_F(QuizTest, EndOfRoundShowsTheScoreAndOpensTheResultWindow) {
 }
 
 TEST_F(QuizTest, StartWhileAQuestionIsOnShowEndsItWithoutAVerdict) {
-    kiptestmain->zenkiroku.Click();
+    Click(kiptestmain->zenkiroku);
     LoadLines(NumberedSet(4));
-    kiptestmain->BitBtn3.Click();
+    Click(kiptestmain->BitBtn3);
     Answer(false);
     ASSERT_EQ(kiptestmain->GetEntryCount(), 1);
     const int record = RecordOnShow();
-    kiptestmain->BitBtn1.Click();  // cancelled: Start is enabled again
-    kiptestmain->BitBtn3.Click();
+    Click(kiptestmain->BitBtn1);  // cancelled: Start is enabled again
+    Click(kiptestmain->BitBtn3);
 
     EXPECT_EQ(kiptestmain->Label5.Caption(), S("判定"));
     EXPECT_EQ(kiptestmain->Label5.font().GetColor(), Color::Blue);
@@ -451,10 +452,10 @@ TEST_F(QuizTest, StartWhileAQuestionIsOnShowEndsItWithoutAVerdict) {
 
 TEST_F(QuizTest, StartEndingTheRoundFailsToFocusTheLockedButton) {
     LoadLines(NumberedSet(1));
-    kiptestmain->All1.Click();  // 1 per round
-    kiptestmain->BitBtn3.Click();
-    kiptestmain->BitBtn1.Click();  // cancelled
-    kiptestmain->BitBtn3.Click();  // the round's last question ends here
+    Click(kiptestmain->All1);  // 1 per round
+    Click(kiptestmain->BitBtn3);
+    Click(kiptestmain->BitBtn1);  // cancelled
+    Click(kiptestmain->BitBtn3);  // the round's last question ends here
     EXPECT_EQ(fake().Errors(), std::vector<std::string>{S("無効/非表示ｳｨﾝﾄﾞｳにはﾌｫｰｶｽを設定できません.")});
     EXPECT_EQ(kiptestmain->GetRoundOver(), 1);
     EXPECT_TRUE(kiptestmain->BitBtn3.Enabled());
@@ -463,7 +464,7 @@ TEST_F(QuizTest, StartEndingTheRoundFailsToFocusTheLockedButton) {
 TEST_F(QuizTest, HeaderOnlyFileEndsAtOnce) {
     LoadLines(Lines({}, {}));
     for (int i = 0; i < 2; ++i) {
-        kiptestmain->BitBtn3.Click();
+        Click(kiptestmain->BitBtn3);
         EXPECT_TRUE(fake().messages.empty());
         EXPECT_EQ(kiptestmain->Memo1.Text(), S("終了しました。"));
         EXPECT_EQ(Captions(), (std::vector<std::string>{"Btn1", "Btn2", "Btn3", "Btn4"}));
@@ -474,7 +475,7 @@ TEST_F(QuizTest, HeaderOnlyFileEndsAtOnce) {
         EXPECT_FALSE(kiptestmain->Timer1.Enabled());
     }
     // An answer then fails at reading the correct line: no verdict follows.
-    kiptestmain->Btn2.Click();
+    Click(kiptestmain->Btn2);
     EXPECT_EQ(fake().Errors(), std::vector<std::string>{ListError(9)});
     EXPECT_EQ(kiptestmain->Label1.Caption(), "Btn2");
     EXPECT_EQ(kiptestmain->Label5.Caption(), S("判定"));
@@ -482,8 +483,8 @@ TEST_F(QuizTest, HeaderOnlyFileEndsAtOnce) {
 }
 
 TEST_F(QuizTest, StartOnTheEmptySet) {
-    kiptestmain->BitBtn1.Click();  // cancelled: Start enabled, nothing loaded
-    kiptestmain->BitBtn3.Click();
+    Click(kiptestmain->BitBtn1);  // cancelled: Start enabled, nothing loaded
+    Click(kiptestmain->BitBtn3);
     EXPECT_EQ(fake().Errors(), std::vector<std::string>{ListError(8)});
     EXPECT_EQ(kiptestmain->Label2.Caption(), "0 / 1");
     EXPECT_EQ(kiptestmain->Label3.Caption(), "0 %");
@@ -492,16 +493,16 @@ TEST_F(QuizTest, StartOnTheEmptySet) {
     EXPECT_FALSE(Form2->Visible());
     EXPECT_TRUE(kiptestmain->BitBtn3.Enabled());
     EXPECT_FALSE(kiptestmain->Timer1.Enabled());
-    kiptestmain->BitBtn3.Click();
+    Click(kiptestmain->BitBtn3);
     EXPECT_EQ(fake().Errors().size(), 2u);
     EXPECT_EQ(kiptestmain->Label2.Caption(), "0 / 2");
 
     // With "10" chosen first, the seven-line test stops it instead.
     WindowSetTest::TearDown();
     WindowSetTest::SetUp();
-    kiptestmain->BitBtn1.Click();
-    kiptestmain->N101.Click();
-    kiptestmain->BitBtn3.Click();
+    Click(kiptestmain->BitBtn1);
+    Click(kiptestmain->N101);
+    Click(kiptestmain->BitBtn3);
     EXPECT_TRUE(fake().messages.empty());
     EXPECT_EQ(kiptestmain->Memo1.Text(), S("終了しました。"));
     EXPECT_TRUE(kiptestmain->Btn1.Enabled());
@@ -510,7 +511,7 @@ TEST_F(QuizTest, StartOnTheEmptySet) {
 
 TEST_F(QuizTest, DefaultModeRoundOfCorrectAnswersLeavesTheLogsEmpty) {
     LoadLines(NumberedSet(3));
-    kiptestmain->BitBtn3.Click();
+    Click(kiptestmain->BitBtn3);
     while (kiptestmain->GetRoundOver() == 0) Answer(true);
     EXPECT_EQ(kiptestmain->GetCorrectCount(), 10);
     EXPECT_EQ(AnswerLog(), "");

@@ -58,7 +58,7 @@ inline std::string WriteSet(const std::vector<std::string>& lines) {
 // `path`.
 inline void LoadPath(const std::string& path) {
     fake().dialogAnswers.push_back(path);
-    kiptestmain->BitBtn1.Click();
+    Click(kiptestmain->BitBtn1);
 }
 inline void LoadLines(const std::vector<std::string>& lines) { LoadPath(WriteSet(lines)); }
 
@@ -109,7 +109,7 @@ inline void Answer(bool correctly) {
     const std::string correct = CorrectOnShow();
     for (platform::Button* b : AnswerButtons()) {
         if ((b->Caption() == correct) == correctly) {
-            b->Click();
+            Click(*b);
             return;
         }
     }

@@ -49,7 +49,7 @@ TEST_F(ResultWindowTest, FiguresRefreshOnlyWhenShownFromHidden) {
     Form2->Show();  // already visible: only brought to the front
     EXPECT_EQ(Form2->Label4.Caption(), "2027/01/02");
 
-    Form2->BitBtn1.Click();  // the close kind hides the window
+    Click(Form2->BitBtn1);  // the close kind hides the window
     EXPECT_FALSE(Form2->Visible());
     Form2->Show();
     EXPECT_EQ(Form2->Label4.Caption(), "2027/01/03");
@@ -73,7 +73,7 @@ TEST_F(ResultWindowTest, EndOfRoundShowsThePercentageAndQuestionsSet) {
                                     &kiptestmain->Btn4})
             if ((b->Caption() == "c") == right) chosen = b;
         ASSERT_NE(chosen, nullptr);
-        chosen->Click();
+        Click(*chosen);
     }
     ASSERT_TRUE(Form2->Visible());
     EXPECT_EQ(Form2->Label2.Caption(), "66");
@@ -82,7 +82,7 @@ TEST_F(ResultWindowTest, EndOfRoundShowsThePercentageAndQuestionsSet) {
 
 TEST_F(ResultWindowTest, ScoreLineBeforeAnyLoadEndsWithDefaultTitle) {
     Form2->Show();
-    Form2->BtnInsert.Click();
+    Click(Form2->BtnInsert);
     EXPECT_EQ(Form2->Memo2.Text(), "NAME  0%  0  2026/12/16 KipKipTest\r\n");
 }
 
@@ -91,8 +91,8 @@ TEST_F(ResultWindowTest, ScoreLinesUseCaptionsOfTheLastShowing) {
     Form2->Show();
     Form2->Edit1.UserType("山田");
     fake().date = "2027/05/05";  // not read again until the next showing
-    Form2->BtnInsert.Click();
-    Form2->BtnInsert.Click();
+    Click(Form2->BtnInsert);
+    Click(Form2->BtnInsert);
     const std::string line = S("山田") + "  0%  -1  2026/12/16 " + S("漢字テスト") + "\r\n";
     EXPECT_EQ(Form2->Memo2.Text(), line + line);
     EXPECT_EQ(Form2->Memo1.Text(), "");
@@ -101,7 +101,7 @@ TEST_F(ResultWindowTest, ScoreLinesUseCaptionsOfTheLastShowing) {
 TEST_F(ResultWindowTest, ScoreLineAfterTypedTextStartsOnANewLine) {
     Form2->Show();
     Form2->Memo2.UserType("note");
-    Form2->BtnInsert.Click();
+    Click(Form2->BtnInsert);
     EXPECT_EQ(Form2->Memo2.Text(), "note\r\nNAME  0%  0  2026/12/16 KipKipTest");
 }
 
@@ -175,9 +175,9 @@ TEST_P(ResultWindowSaveTest, PathInAMissingFolderIsReportedAndLogKept) {
 
 INSTANTIATE_TEST_SUITE_P(
     Logs, ResultWindowSaveTest,
-    ::testing::Values(SaveCase{"Answers", [] { Form2->BtnWrite.Click(); },
+    ::testing::Values(SaveCase{"Answers", [] { Click(Form2->BtnWrite); },
                                []() -> platform::Memo& { return Form2->Memo1; }, "kotae.txt"},
-                      SaveCase{"Questions", [] { Form2->BitBtn2.Click(); },
+                      SaveCase{"Questions", [] { Click(Form2->BitBtn2); },
                                []() -> platform::Memo& { return Form2->Memo2; }, "mondai.txt"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -196,7 +196,7 @@ TEST_F(ResultWindowTest, FailedWriteLeavesTheOldFileIntact) {
     rlimit small = old;
     small.rlim_cur = 4096;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    Form2->BtnWrite.Click();
+    Click(Form2->BtnWrite);
     setrlimit(RLIMIT_FSIZE, &old);
     signal(SIGXFSZ, oldHandler);
 

@@ -209,7 +209,7 @@ TEST_F(SoakTest, TenThousandQuestionsThroughTheRealWindows) {
                      S("誤答") + tag};
     };
 
-    m.N3.Click();  // the editor works on the quiz's own lines from here on
+    Click(m.N3);  // the editor works on the quiz's own lines from here on
     fake().messages.clear();
 
     while (played < 10000) {
@@ -224,43 +224,43 @@ TEST_F(SoakTest, TenThousandQuestionsThroughTheRealWindows) {
 
         switch (a) {
         case kAnswer:
-            AnswerButtons()[static_cast<size_t>(pick(4))]->Click();
+            Click(*AnswerButtons()[static_cast<size_t>(pick(4))]);
             break;
         case kTimeOut:
-            for (int t = 0; t <= m.GetTimeLimit() && m.Timer1.Enabled(); ++t) m.Timer1.Tick();
+            for (int t = 0; t <= m.GetTimeLimit() && m.Timer1.Enabled(); ++t) Tick(m.Timer1);
             break;
         case kTick:
-            m.Timer1.Tick();
+            Tick(m.Timer1);
             break;
         case kHint:
-            m.BitBtn4.Click();
+            Click(m.BitBtn4);
             break;
         case kHintWhileTicking: {
             const int ticks = 1 + pick(8);
             fake().whileMessageOpen = [ticks](const platform::MessageBoxRequest& r) {
                 if (r.caption != S("ヒント")) return;
-                for (int t = 0; t < ticks; ++t) kiptestmain->Timer1.Tick();
+                for (int t = 0; t < ticks; ++t) Tick(kiptestmain->Timer1);
             };
-            m.BitBtn4.Click();
+            Click(m.BitBtn4);
             fake().whileMessageOpen = nullptr;
             break;
         }
         case kPause:
-            m.Label8.Click();
+            Click(m.Label8);
             exact = Lines{};
             break;
         case kStart:
             if (m.BitBtn3.Enabled()) lastEntry = 0;
-            m.BitBtn3.Click();
+            Click(m.BitBtn3);
             break;
         case kPerRound: {
             platform::MenuItem* items[] = {&m.N101, &m.N201, &m.N301, &m.N401, &m.N501, &m.All1};
-            items[pick(6)]->Click();
+            Click(*items[pick(6)]);
             exact = Lines{};
             break;
         }
         case kRecordMode:
-            (chance(50) ? m.gotokiroku : m.zenkiroku).Click();
+            Click(chance(50) ? m.gotokiroku : m.zenkiroku);
             exact = Lines{};
             break;
         case kLoad:
@@ -268,7 +268,7 @@ TEST_F(SoakTest, TenThousandQuestionsThroughTheRealWindows) {
             break;
         case kCancelLoad:
             fake().dialogAnswers.push_back(std::nullopt);
-            m.BitBtn1.Click();
+            Click(m.BitBtn1);
             exact = Lines{};
             break;
         case kConvert: {
@@ -278,7 +278,7 @@ TEST_F(SoakTest, TenThousandQuestionsThroughTheRealWindows) {
                 fake().messages.clear();
             }
             const auto [after, error] = Conversion(m.GetBank()->Count());
-            m.N2.Click();
+            Click(m.N2);
             expectedCount = after;
             exact = error ? Lines{ListError(*error)} : Lines{};
             break;
@@ -287,26 +287,26 @@ TEST_F(SoakTest, TenThousandQuestionsThroughTheRealWindows) {
             if (!e.Visible()) break;
             typed = typeGroup();
             typedAt = e.GetEditLine();
-            e.BitBtn5.Click();
+            Click(e.BitBtn5);
             break;
         case kEditAdd:
             if (!e.Visible()) break;
             typed = typeGroup();
-            e.BitBtn6.Click();
+            Click(e.BitBtn6);
             // Inserted after the group on show, or appended when that was the last.
             typedAt = std::min(e.GetEditLine(), countBefore);
             break;
         case kEditMove:
-            if (e.Visible()) e.BitBtn10.Click();
+            if (e.Visible()) Click(e.BitBtn10);
             break;
         case kEditBrowse:
-            if (e.Visible()) (chance(50) ? e.BitBtn4 : e.BitBtn8).Click();
+            if (e.Visible()) Click(chance(50) ? e.BitBtn4 : e.BitBtn8);
             break;
         case kEditorShowHide:
             if (e.Visible())
                 e.Close();
             else
-                m.N3.Click();
+                Click(m.N3);
             break;
         case kActions:
             break;

@@ -9,6 +9,7 @@
 #include "forms/Unit1.h"
 #include "forms/Unit2.h"
 #include "support/FakeServices.h"
+#include "support/Input.h"
 
 class WindowSetTest : public ::testing::Test {
 protected:
