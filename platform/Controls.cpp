@@ -196,6 +196,8 @@ void Control::SetCursor(int number) {
 
 void Control::SetTabStop(bool on) {
     tabStop_ = on;
+    // A control that never takes the focus (a speed button) keeps it that way.
+    if (widget_->focusPolicy() == Qt::NoFocus) return;
     widget_->setFocusPolicy(on ? Qt::StrongFocus : Qt::ClickFocus);
 }
 
