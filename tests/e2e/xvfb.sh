@@ -1,5 +1,5 @@
 # Shared by the end-to-end scripts: a private X server for the program under test.
-# Sourced; defines start_xvfb, wait_window and stop_all.
+# Sourced; defines start_xvfb, start_wm, wait_window and stop_all.
 set -euo pipefail
 
 start_xvfb() {
@@ -23,6 +23,18 @@ start_xvfb() {
   return 1
 }
 
+# A window manager, so that the program's windows get the keyboard focus as on a desktop.
+start_wm() {
+  openbox --sm-disable >/dev/null 2>&1 &
+  WM_PID=$!
+  for _ in $(seq 1 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+    sleep 0.05
+  done
+  echo "the window manager did not start" >&2
+  return 1
+}
+
 # wait_window NAME-REGEX [SECONDS]: prints the window id once a visible window matches.
 wait_window() {
   local name=$1 limit=${2:-20} id
@@ -37,5 +49,6 @@ wait_window() {
 
 stop_all() {
   [ -n "${APP_PID:-}" ] && kill "$APP_PID" 2>/dev/null || true
+  [ -n "${WM_PID:-}" ] && kill "$WM_PID" 2>/dev/null || true
   [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null || true
 }

@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# Plays a round from the keyboard in the real program under a window manager: Start is
+# clicked, then every answer is given with Return on the focused answer button. One question
+# is left to run out, and Space is pressed while its answers are locked: that must not open
+# the hint box (the focus stays on the locked answer button). The saved answer log then holds
+# exactly the one time-out.
+# Usage: keyboard.sh path/to/kiptest [SCREENSHOT.png]
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+program=$(realpath "$1")
+shot=${2:-}
+. "$here/xvfb.sh"
+work=$(mktemp -d)
+trap 'stop_all; [ -n "${KEEP:-}" ] || rm -rf "$work"' EXIT
+start_xvfb
+start_wm
+export XDG_RUNTIME_DIR="$work/runtime"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+
+# Three records whose four choices are all the right answer; four seconds a question.
+python3 - "$work/keys.kqb" <<'PY'
+import sys
+lines = ["Keys", "12", "", "4", "", "", ""]
+for k in range(1, 4):
+    lines += [f"H{k}", f"Q{k}"] + [f"A{k}"] * 4
+open(sys.argv[1], "wb").write(("\r\n".join(lines) + "\r\n").encode("cp932"))
+PY
+
+cd "$work"
+"$program" >"$work/app.log" 2>&1 &
+APP_PID=$!
+main=$(wait_window '楓舎フリーウェア' 30)
+eval "$(xdotool getwindowgeometry --shell "$main")"
+menu=$((HEIGHT - 312))
+click() { xdotool mousemove --window "$1" "$2" "$3" click 1; }
+
+click "$main" 459 $((menu + 233))
+dialog=$(wait_window '^Open$' 20)
+xdotool windowfocus --sync "$dialog"
+xdotool type --delay 5 "$work/keys.kqb"
+xdotool key Return
+wait_window 'KipTEST .*keys.kqb' 20 >/dev/null
+xdotool windowactivate --sync "$main"
+
+# Start puts the focus on the first answer button; Return answers the first question.
+click "$main" 459 $((menu + 171))
+sleep 0.3
+xdotool key Return
+# The second question runs out: its answers lock after 4 s and it times out after 5 s.
+sleep 4.5
+xdotool key space
+sleep 0.3
+if xdotool search --onlyvisible --name 'ヒント' >/dev/null 2>&1; then
+  echo "Space on the locked answers opened the hint box" >&2
+  exit 1
+fi
+sleep 1.2
+[ -n "$shot" ] && import -window root "$shot"
+for _ in $(seq 1 8); do xdotool key Return; sleep 0.1; done
+result=$(wait_window 'お疲れ様でした' 30)
+
+click "$result" 476 268
+save=$(wait_window '^Save As$' 20)
+xdotool windowfocus --sync "$save"
+xdotool key ctrl+a
+xdotool type --delay 5 "$work/answers.txt"
+xdotool key Return
+for _ in $(seq 1 100); do [ -s "$work/answers.txt" ] && break; sleep 0.1; done
+
+python3 - "$work/answers.txt" <<'PY'
+import sys
+lines = open(sys.argv[1], "rb").read().split(b"\r\n")
+assert lines[-1] == b"", "the log must end with CR LF"
+lines = lines[:-1]
+# Only mistakes are logged: the one time-out and nothing else.
+assert len(lines) == 2, lines
+assert lines[0].startswith(b"1.   \x81\xa2   -> A"), lines[0]
+print("time-out logged:", lines[0])
+PY
+echo "keyboard: 1 passed, 0 failed"
