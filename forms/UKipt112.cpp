@@ -74,6 +74,7 @@ Tkiptestmain::Tkiptestmain() : platform::Form(design()) {
     for (platform::Label* l : {&Label2, &Label4, &Label6, &Label3}) setFont(*l, 13, true, Color::Navy);
     Label2.SetHint(sj("正解数／回答数"));
     Label4.SetHint(sj("問題出題数"));
+    Label4.SetShowAccelChar(false);  // the one label that draws "&" as it stands
     Label6.SetHint(sj("問題数"));
     Label3.SetHint(sj("正解率"));
     setFont(Label8, 16, true, Color::Red);

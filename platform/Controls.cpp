@@ -301,8 +301,83 @@ Label::~Label() { widget_->removeEventFilter(filter_.get()); }
 
 void Label::SetCaption(const Bytes& caption) {
     caption_ = caption;
-    static_cast<QLabel*>(widget_)->setText(ToQ(caption));
+    ShowCaption();
     FitText();
+}
+
+void Label::SetShowAccelChar(bool on) {
+    if (on == showAccelChar_) return;
+    showAccelChar_ = on;
+    ShowCaption();
+    FitText();
+}
+
+namespace {
+// A caption as a label draws it when "&" marks a mnemonic, as on buttons and menu items:
+// "&&" draws one "&", any other "&" is not drawn and underlines the character after it (the
+// first such character only); a trailing "&" draws nothing.
+struct Mnemonic {
+    QString plain;      // the text drawn, and what assistive technology reads
+    int at = -1;        // where the underlined character starts in `plain`
+    int length = 0;     // 1, or 2 for a character beyond the BMP
+};
+
+Mnemonic parseMnemonic(const QString& text) {
+    Mnemonic m;
+    m.plain.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] != QLatin1Char('&')) {
+            m.plain += text[i];
+            continue;
+        }
+        if (++i >= text.size()) break;
+        if (text[i] != QLatin1Char('&') && m.at < 0) {
+            m.at = static_cast<int>(m.plain.size());
+            m.length = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        }
+        m.plain += text[i];
+    }
+    return m;
+}
+
+// Rich text that draws `m` exactly: blanks and line breaks kept, the mnemonic underlined.
+QString mnemonicHtml(const Mnemonic& m, bool wrap) {
+    const auto escaped = [](const QString& t) {
+        QString h = t.toHtmlEscaped();
+        h.replace(QLatin1String("\r\n"), QLatin1String("<br>"));
+        h.replace(QLatin1Char('\n'), QLatin1String("<br>"));
+        h.replace(QLatin1Char('\r'), QLatin1String("<br>"));
+        return h;
+    };
+    QString html = wrap ? QStringLiteral("<span style=\"white-space:pre-wrap\">")
+                        : QStringLiteral("<span style=\"white-space:pre\">");
+    if (m.at < 0) {
+        html += escaped(m.plain);
+    } else {
+        html += escaped(m.plain.left(m.at)) + QLatin1String("<u>") + escaped(m.plain.mid(m.at, m.length)) +
+                QLatin1String("</u>") + escaped(m.plain.mid(m.at + m.length));
+    }
+    return html + QLatin1String("</span>");
+}
+}  // namespace
+
+void Label::ShowCaption() {
+    auto* l = static_cast<QLabel*>(widget_);
+    const QString text = ToQ(caption_);
+    // Plain text where "&" means nothing: no markup to lay out, the common case.
+    QString shown = text;
+    if (!showAccelChar_ || !text.contains(QLatin1Char('&'))) {
+        l->setTextFormat(Qt::PlainText);
+        l->setText(text);
+    } else {
+        const Mnemonic m = parseMnemonic(text);
+        shown = m.plain;
+        l->setTextFormat(Qt::RichText);
+        l->setText(mnemonicHtml(m, wordWrap_));
+    }
+    // Assistive technology reads what is drawn (Qt would strip every "&" of a label's text,
+    // also where the label shows it literally); fitting measures it too.
+    l->setAccessibleName(shown);
 }
 
 void Label::ApplyFont() {
@@ -335,7 +410,7 @@ void Label::FitNow() {
         return;
     }
     const QFontMetrics fm(widget_->font());
-    QString text = static_cast<QLabel*>(widget_)->text();
+    const QString text = widget_->accessibleName();  // the caption as drawn
     int w = 0;
     for (const QString& line : text.split(QChar('\n'))) w = std::max(w, fm.horizontalAdvance(line));
     const int h = fm.height() * static_cast<int>(text.count(QChar('\n')) + 1);
@@ -351,6 +426,7 @@ void Label::SetAutoSize(bool on) {
 
 void Label::SetWordWrap(bool on) {
     wordWrap_ = on;
+    if (static_cast<QLabel*>(widget_)->textFormat() == Qt::RichText) ShowCaption();
     static_cast<QLabel*>(widget_)->setWordWrap(on);
     // A wrapping label keeps its designed width and wraps the text inside it.
     if (on) widget_->resize(designWidth_, designHeight_);

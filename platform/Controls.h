@@ -135,6 +135,9 @@ public:
     ~Label() override;
     const Bytes& Caption() const { return caption_; }
     void SetCaption(const Bytes& caption);
+    // On by default: "&" in the caption marks the next character as the label's mnemonic and
+    // is not drawn ("&&" draws one "&"), as on buttons. Off: every "&" is drawn as it stands.
+    void SetShowAccelChar(bool on);
     void SetWordWrap(bool on);
     void SetTransparent(bool on);
     // On by default: the label fits its text whenever the caption or font changes; a
@@ -168,7 +171,9 @@ private:
     void FitText();
     void FitNow();
     void Click();  // runs OnClick through the handler guard
+    void ShowCaption();
     std::unique_ptr<Filter> filter_;
+    bool showAccelChar_ = true;
     bool clickArmed_ = false;  // the left button went down here as a single click
     bool fitPending_ = false;
     Bytes caption_;
