@@ -1,0 +1,41 @@
+#include "app/CommandLine.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QStringList>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace app {
+
+namespace {
+// The usage error status of command-line tools (and of the shell's own built-ins).
+constexpr int kUsageError = 2;
+
+[[noreturn]] void usageError(const QCommandLineParser& parser, const QString& message) {
+    std::fprintf(stderr, "kiptest: %s\n\n%s", qPrintable(message), qPrintable(parser.helpText()));
+    std::exit(kUsageError);
+}
+}  // namespace
+
+QString ParseCommandLine() {
+    QCoreApplication::setApplicationVersion(QStringLiteral(KIPTEST_VERSION));
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("KipKip TEST: a timed four-choice quiz with result logs and a question file editor."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("Question file (.kqb) to open."),
+                                 QStringLiteral("[FILE]"));
+    // parse() rather than process(): process() ends a usage error with status 1.
+    if (!parser.parse(QCoreApplication::arguments())) usageError(parser, parser.errorText());
+    if (parser.isSet(QStringLiteral("help"))) parser.showHelp(0);
+    if (parser.isSet(QStringLiteral("version"))) parser.showVersion();
+    const QStringList files = parser.positionalArguments();
+    if (files.size() > 1)
+        usageError(parser, QStringLiteral("one question file at most, not %1").arg(files.size()));
+    return files.isEmpty() ? QString() : files.first();
+}
+
+}  // namespace app
