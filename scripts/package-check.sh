@@ -14,8 +14,8 @@ base=${KIPTEST_BASE_TAR:-/var/tmp/kiptest-bookworm-base.tar}
 
 deb=${1:-}
 if [ -z "$deb" ]; then
-  deb=$(ls "$root_dir"/build/package/kiptest_*.deb 2>/dev/null | tail -n 1 || true)
-  [ -n "$deb" ] || deb=$(bash "$root_dir/scripts/package.sh" | tail -n 1)
+  built=("$root_dir"/build/package/kiptest_*.deb)
+  if [ -e "${built[-1]}" ]; then deb=${built[-1]}; else deb=$(bash "$root_dir/scripts/package.sh" | tail -n 1); fi
 fi
 deb=$(realpath "$deb")
 
@@ -95,6 +95,7 @@ apt-get install -y -qq --no-install-recommends xdg-utils desktop-file-utils >/de
 
 echo "== apt-get install ./$(basename "$deb")"
 apt-get install -y --no-install-recommends "$deb" >/tmp/install.log 2>&1 || { cat /tmp/install.log; exit 1; }
+grep -E '^[0-9]+ upgraded, [0-9]+ newly installed' /tmp/install.log || true
 tail -n 8 /tmp/install.log
 
 echo "== checks"

@@ -7,6 +7,7 @@
 set -euo pipefail
 program=$(realpath "$1")
 res="$(cd "$(dirname "$0")/.." && pwd)"
+# shellcheck source=SCRIPTDIR/../../tests/e2e/xvfb.sh
 . "$res/../tests/e2e/xvfb.sh"
 work=$(mktemp -d)
 # The caption shows the file's path: a short fixed one rather than a random one.
@@ -25,6 +26,7 @@ for _ in $(seq 1 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep
 
 cd "$shown"
 "$program" >"$work/app.log" 2>&1 &
+# shellcheck disable=SC2034  # stop_all ends it
 APP_PID=$!
 main=$(wait_window '楓舎フリーウェア' 30)
 xdotool windowmove --sync "$main" 40 40
