@@ -1,10 +1,13 @@
 // KipKip TEST: a timed four-choice quiz with result logs and a question file editor.
+#include "app/CommandLine.h"
 #include "app/WindowSet.h"
 #include "platform/Errors.h"
 #include "platform/Form.h"
 
 int main(int argc, char** argv) {
+    app::AnswerInformationOptions(argc, argv);
     platform::Application::Initialize(argc, argv);
+    const QString startFile = app::ParseCommandLine();
     // An error while the windows are made, outside any handler, is shown with the standard
     // error report and ends the program (with 0), instead of ending it silently.
     bool created = false;

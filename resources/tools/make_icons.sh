@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Draws the program's pictures with ImageMagick: the application icon in the sizes the
-# desktop asks for, the window icon, the button glyphs and the hand cursor.
+# desktop asks for, the window icon, the question file icon, the button glyphs and the hand
+# cursor.
 #   bash resources/tools/make_icons.sh
 set -euo pipefail
 res="$(cd "$(dirname "$0")/.." && pwd)"
@@ -30,6 +31,20 @@ for s in 32 48 64 128; do
   convert "$tmp/icon512.png" -filter Lanczos -resize ${s}x${s} -strip "PNG32:$res/icons/kiptest-$s.png"
 done
 cp "$res/icons/kiptest-32.png" "$res/icons/kiptest.png"
+
+# Question file icon, for file managers: a white sheet with a folded corner carrying the
+# application icon, so a .kqb file reads as a document of this program.
+convert -size 512x512 xc:none \
+  -fill '#b8c2d6' -draw 'polygon 68,8 340,8 452,120 452,504 68,504' \
+  -fill white -draw 'polygon 84,24 332,24 436,128 436,488 84,488' \
+  -fill '#dfe6f7' -draw 'polygon 332,24 332,128 436,128' \
+  -fill '#b8c2d6' -draw 'polygon 324,16 340,16 340,120 444,120 444,136 324,136' \
+  \( "$tmp/icon512.png" -filter Lanczos -resize 300x300 \) -gravity center -geometry +0+60 -composite \
+  "$tmp/mime512.png"
+for s in 32 48 64 128; do
+  convert "$tmp/mime512.png" -filter Lanczos -resize ${s}x${s} -strip \
+    "PNG32:$res/icons/application-x-kiptest-questions-$s.png"
+done
 
 # Button glyphs, 16 x 16, drawn at 64 and scaled down.
 glyph() {  # name, then drawing options
