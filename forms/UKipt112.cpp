@@ -161,7 +161,7 @@ void Tkiptestmain::BitBtn1Click() {
         Timer1.SetEnabled(false);
         BankFileName = OpenDialog1.FileName;
         Bank->LoadFromFile(BankFileName);
-        SetCaption("KipTEST " + BankFileName);
+        SetCaption("KipTEST " + BankFileName.Shown());
 
         RoundOver = 0;
         CurrentLine = 7;
