@@ -33,13 +33,20 @@ QStringList nameFilters(const Bytes& filter) {
         QStringList patterns = given.split(QChar(';'), Qt::SkipEmptyParts);
         for (QString& p : patterns)
             if (p == QLatin1String("*.*")) p = QStringLiteral("*");
+        const QString joined = patterns.join(QChar(' '));
         // A description that already names its pattern ("問題ﾌｧｲﾙ (*.kqb)") would show it
-        // twice; Qt reads the patterns from the last parentheses, so they are put back once,
-        // in the form that works here.
+        // twice. Qt reads the patterns from the last parentheses, so where they are written
+        // differently here ("*.*") the description's own are replaced by the working ones.
         QString desc = parts[i];
         const QString named = QChar('(') + given + QChar(')');
-        if (desc.endsWith(named)) desc = desc.left(desc.size() - named.size()).trimmed();
-        out << (desc.isEmpty() ? QString() : desc + QChar(' ')) + QChar('(') + patterns.join(QChar(' ')) + QChar(')');
+        if (desc.endsWith(named)) {
+            if (given == joined) {
+                out << desc;
+                continue;
+            }
+            desc = desc.left(desc.size() - named.size()).trimmed();
+        }
+        out << desc + QStringLiteral(" (") + joined + QChar(')');
     }
     return out;
 }
