@@ -7,7 +7,6 @@
 // another file, or none. So the name is kept as the file system's bytes and opened as
 // such; only what a window shows of it (a caption, an error message) is turned into CP932.
 #include <string>
-#include <string_view>
 
 namespace questions {
 
