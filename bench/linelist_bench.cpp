@@ -22,6 +22,7 @@
 
 namespace {
 
+using questions::FilePath;
 using questions::LineList;
 
 // Saving flushes the new file to disk before it replaces the old one. To show what that
@@ -44,9 +45,10 @@ void makeFiles() {
 
 void Load(benchmark::State& state) {
     const std::string path = bankFile(state.range(0));
+    const FilePath file = FilePath::FromNative(path);
     LineList list;
     for (auto _ : state) {
-        list.LoadFromFile(path);
+        list.LoadFromFile(file);
         benchmark::DoNotOptimize(list.Count());
     }
     struct stat st {};
@@ -57,10 +59,11 @@ void Load(benchmark::State& state) {
 
 void saveWith(benchmark::State& state, bool sync) {
     LineList list;
-    list.LoadFromFile(bankFile(state.range(0)));
+    list.LoadFromFile(FilePath::FromNative(bankFile(state.range(0))));
     const std::string out = g_dir + "/saved.kqb";
+    const FilePath outPath = FilePath::FromNative(out);
     g_skipFsync = !sync;
-    for (auto _ : state) list.SaveToFile(out);
+    for (auto _ : state) list.SaveToFile(outPath);
     g_skipFsync = false;
     struct stat st {};
     ::stat(out.c_str(), &st);
@@ -163,7 +166,7 @@ void Resident100MB(benchmark::State& state) {
     for (auto _ : state) {
         const long before = bench::ResidentKiB();
         auto list = std::make_unique<LineList>();
-        list->LoadFromFile(path);
+        list->LoadFromFile(FilePath::FromNative(path));
         const long after = bench::ResidentKiB();
         ratio = static_cast<double>(after - before) * 1024.0 / static_cast<double>(st.st_size);
         benchmark::DoNotOptimize(list->Count());

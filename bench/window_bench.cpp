@@ -8,6 +8,8 @@
 // answers with the bank's path, sounds and message boxes do nothing, the clock is fixed.
 #include <benchmark/benchmark.h>
 
+#include <QFile>
+
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -25,9 +27,9 @@ namespace {
 class BenchServices : public platform::Services {
 public:
     std::string nextPath;
-    bool RunFileDialog(const platform::FileDialogRequest&, platform::Bytes& path) override {
+    bool RunFileDialog(const platform::FileDialogRequest&, QString& path) override {
         if (nextPath.empty()) return false;
-        path = nextPath;
+        path = QFile::decodeName(QByteArray::fromStdString(nextPath));
         nextPath.clear();
         return true;
     }

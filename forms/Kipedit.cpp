@@ -263,7 +263,7 @@ void TForm1::BitBtn2Click() {
     if (!OpenDialog1.Execute()) return;
     EditFileName = OpenDialog1.FileName;
     EditBank->LoadFromFile(EditFileName);
-    SetCaption(sj("KipEdit ") + EditFileName);
+    SetCaption(sj("KipEdit ") + EditFileName.Shown());
 
     if (EditBank->Count() < 7) {
         while (EditBank->Count() < 7) EditBank->Add(platform::Bytes());

@@ -66,7 +66,7 @@ public:
     // Read access for tests.
     questions::LineList* GetEditBank() const { return EditBank; }
     int32_t GetEditLine() const { return EditLine; }
-    const platform::Bytes& GetEditFileName() const { return EditFileName; }
+    const questions::FilePath& GetEditFileName() const { return EditFileName; }
     const platform::Bytes& GetEditFontName() const { return EditFontName; }
 
 private:
@@ -81,7 +81,7 @@ private:
 
     questions::LineList* EditBank = nullptr;  // not owned once the quiz's list is taken over
     std::unique_ptr<questions::LineList> ownList_;  // the list FormCreate makes
-    platform::Bytes EditFileName;
+    questions::FilePath EditFileName;
     platform::Bytes EditFontName;
     int32_t EditLine = 0;
 };

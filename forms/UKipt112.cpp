@@ -159,66 +159,75 @@ void Tkiptestmain::Help1Click() {
 // ---- loading and settings -----------------------------------------------------------------
 
 void Tkiptestmain::BitBtn1Click() {
-    if (OpenDialog1.Execute()) {
-        Timer1.SetEnabled(false);
-        BankFileName = OpenDialog1.FileName;
-        Bank->LoadFromFile(BankFileName);
-        SetCaption("KipTEST " + BankFileName);
-
-        RoundOver = 0;
-        CurrentLine = 7;
-        CorrectText = "0";
-        AnsweredText = "0";
-        QuestionsPerRound = 10;
-        CorrectCount = 0;
-        AnsweredCount = -1;
-        TickCount = 0;
-        PoolLineCount = Bank->Count();
-
-        Label2.SetCaption(CorrectText + "/" + AnsweredText);
-        Label3.SetCaption("0 %");
-        Label4.SetCaption(DecimalText(QuestionsPerRound));
-        Label6.SetCaption(DecimalText((Bank->Count() - 7) / 6));
-
-        // Header lines are read in this order: a short file fails at the first missing one.
-        K.SetCaption(Bank->Get(0));
-
-        const bool bold = Bank->Get(4) != "R";
-        Memo1.font().SetBold(bold);
-        for (platform::Button* b : {&Btn1, &Btn2, &Btn3, &Btn4}) b->font().SetBold(bold);
-
-        TimeLimit = DecimalValue(Bank->Get(3));
-        if (TimeLimit < 4) TimeLimit = 12;
-        Label8.SetCaption(DecimalText(TimeLimit));
-
-        FontSizeSetting = DecimalValue(Bank->Get(1));
-        if (FontSizeSetting > 8 && FontSizeSetting <= 26) {
-            Memo1.font().SetSize(FontSizeSetting);
-            for (platform::Button* b : {&Btn1, &Btn2, &Btn3, &Btn4}) b->font().SetSize(FontSizeSetting);
-        }
-
-        FontNameSetting = Bank->Get(2);
-        for (const char* face : {"ＭＳ Ｐ明朝", "ＭＳ Ｐゴシック", "ＭＳ 明朝", "ＭＳ ゴシック"}) {
-            if (FontNameSetting == sj(face)) {
-                Memo1.font().SetName(FontNameSetting);
-                for (platform::Button* b : {&Btn1, &Btn2, &Btn3, &Btn4}) b->font().SetName(FontNameSetting);
-                break;
-            }
-        }
-
-        Btn1.SetCaption("Btn1");
-        Btn2.SetCaption("Btn2");
-        Btn3.SetCaption("Btn3");
-        Btn4.SetCaption("Btn4");
-        for (platform::Button* b : {&Btn1, &Btn2, &Btn3, &Btn4}) b->SetEnabled(false);
-        BitBtn4.SetEnabled(true);
-        BitBtn3.SetCaption("START");
-        Label5.SetCaption(sj("判定"));
-        Memo1.font().SetColor(platform::Color::Green);
-        Memo1.SetText(Bank->Get(0));
-        // The record mode stays as the menu marks show it.
-    }
+    if (OpenDialog1.Execute()) LoadChosenFile();
     BitBtn3.SetEnabled(true);
+}
+
+void Tkiptestmain::OpenFile(const questions::FilePath& path) {
+    // The same steps as a Load confirmed in the dialog, which then starts from this file.
+    OpenDialog1.FileName = path;
+    LoadChosenFile();
+    BitBtn3.SetEnabled(true);
+}
+
+void Tkiptestmain::LoadChosenFile() {
+    Timer1.SetEnabled(false);
+    BankFileName = OpenDialog1.FileName;
+    Bank->LoadFromFile(BankFileName);
+    SetCaption("KipTEST " + BankFileName.Shown());
+
+    RoundOver = 0;
+    CurrentLine = 7;
+    CorrectText = "0";
+    AnsweredText = "0";
+    QuestionsPerRound = 10;
+    CorrectCount = 0;
+    AnsweredCount = -1;
+    TickCount = 0;
+    PoolLineCount = Bank->Count();
+
+    Label2.SetCaption(CorrectText + "/" + AnsweredText);
+    Label3.SetCaption("0 %");
+    Label4.SetCaption(DecimalText(QuestionsPerRound));
+    Label6.SetCaption(DecimalText((Bank->Count() - 7) / 6));
+
+    // Header lines are read in this order: a short file fails at the first missing one.
+    K.SetCaption(Bank->Get(0));
+
+    const bool bold = Bank->Get(4) != "R";
+    Memo1.font().SetBold(bold);
+    for (platform::Button* b : {&Btn1, &Btn2, &Btn3, &Btn4}) b->font().SetBold(bold);
+
+    TimeLimit = DecimalValue(Bank->Get(3));
+    if (TimeLimit < 4) TimeLimit = 12;
+    Label8.SetCaption(DecimalText(TimeLimit));
+
+    FontSizeSetting = DecimalValue(Bank->Get(1));
+    if (FontSizeSetting > 8 && FontSizeSetting <= 26) {
+        Memo1.font().SetSize(FontSizeSetting);
+        for (platform::Button* b : {&Btn1, &Btn2, &Btn3, &Btn4}) b->font().SetSize(FontSizeSetting);
+    }
+
+    FontNameSetting = Bank->Get(2);
+    for (const char* face : {"ＭＳ Ｐ明朝", "ＭＳ Ｐゴシック", "ＭＳ 明朝", "ＭＳ ゴシック"}) {
+        if (FontNameSetting == sj(face)) {
+            Memo1.font().SetName(FontNameSetting);
+            for (platform::Button* b : {&Btn1, &Btn2, &Btn3, &Btn4}) b->font().SetName(FontNameSetting);
+            break;
+        }
+    }
+
+    Btn1.SetCaption("Btn1");
+    Btn2.SetCaption("Btn2");
+    Btn3.SetCaption("Btn3");
+    Btn4.SetCaption("Btn4");
+    for (platform::Button* b : {&Btn1, &Btn2, &Btn3, &Btn4}) b->SetEnabled(false);
+    BitBtn4.SetEnabled(true);
+    BitBtn3.SetCaption("START");
+    Label5.SetCaption(sj("判定"));
+    Memo1.font().SetColor(platform::Color::Green);
+    Memo1.SetText(Bank->Get(0));
+    // The record mode stays as the menu marks show it.
 }
 
 void Tkiptestmain::SetQuestionsPerRound(int32_t minLines, int32_t perRound) {

@@ -86,7 +86,7 @@ public:
     // Read access for the other windows and for tests.
     questions::LineList* GetBank() const { return Bank.get(); }
     int32_t GetCurrentLine() const { return CurrentLine; }
-    const platform::Bytes& GetBankFileName() const { return BankFileName; }
+    const questions::FilePath& GetBankFileName() const { return BankFileName; }
     int32_t GetCorrectPercent() const { return CorrectPercent; }
     int32_t GetAnsweredCount() const { return AnsweredCount; }
     int32_t GetCorrectCount() const { return CorrectCount; }
@@ -104,7 +104,11 @@ public:
     const platform::Bytes& GetCorrectText() const { return CorrectText; }
     const platform::Bytes& GetAnsweredText() const { return AnsweredText; }
 
+    // A question file named on the command line: loaded exactly as a confirmed Load would.
+    void OpenFile(const questions::FilePath& path);
+
 private:
+    void LoadChosenFile();
     void ShowQuestion();
     void MarkCorrect();
     void MarkWrong();
@@ -130,7 +134,7 @@ private:
     int32_t TickCount = 0;
     int32_t TimeLimit = 0;
     std::unique_ptr<questions::LineList> Bank;
-    platform::Bytes BankFileName;
+    questions::FilePath BankFileName;
     platform::Bytes EntryNumberText;
     int32_t CurrentLine = 0;
     int32_t CorrectPercent = 0;

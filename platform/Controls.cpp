@@ -828,9 +828,9 @@ bool FileDialog::Execute() {
     r.defaultExt = DefaultExt;
     r.fileName = FileName;
     r.owner = &owner_;
-    Bytes path;
+    QString path;
     if (!services().RunFileDialog(r, path)) return false;
-    FileName = path;
+    FileName = PathFromQt(path);
     return true;
 }
 

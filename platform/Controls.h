@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/Text.h"
+#include "questions/FilePath.h"
 
 class QWidget;
 class QAction;
@@ -387,7 +388,8 @@ class FileDialog {
 public:
     Bytes Filter;
     Bytes DefaultExt;
-    Bytes FileName;
+    // The file system's name, never text (questions/FilePath.h).
+    questions::FilePath FileName;
     Bytes Title;
     // Runs the dialog; on confirmation FileName holds the chosen path.
     bool Execute();

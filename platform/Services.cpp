@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QDir>
 #include <QDesktopServices>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLocale>
@@ -28,17 +29,31 @@ QStringList nameFilters(const Bytes& filter) {
     const QStringList parts = ToQ(filter).split(QChar('|'));
     QStringList out;
     for (int i = 0; i + 1 < parts.size(); i += 2) {
-        QStringList patterns = parts[i + 1].split(QChar(';'), Qt::SkipEmptyParts);
+        const QString& given = parts[i + 1];
+        QStringList patterns = given.split(QChar(';'), Qt::SkipEmptyParts);
         for (QString& p : patterns)
             if (p == QLatin1String("*.*")) p = QStringLiteral("*");
-        out << parts[i] + QStringLiteral(" (") + patterns.join(QChar(' ')) + QChar(')');
+        const QString joined = patterns.join(QChar(' '));
+        // A description that already names its pattern ("問題ﾌｧｲﾙ (*.kqb)") would show it
+        // twice. Qt reads the patterns from the last parentheses, so where they are written
+        // differently here ("*.*") the description's own are replaced by the working ones.
+        QString desc = parts[i];
+        const QString named = QChar('(') + given + QChar(')');
+        if (desc.endsWith(named)) {
+            if (given == joined) {
+                out << desc;
+                continue;
+            }
+            desc = desc.left(desc.size() - named.size()).trimmed();
+        }
+        out << desc + QStringLiteral(" (") + joined + QChar(')');
     }
     return out;
 }
 
 class RealServices : public Services {
 public:
-    bool RunFileDialog(const FileDialogRequest& r, Bytes& path) override {
+    bool RunFileDialog(const FileDialogRequest& r, QString& path) override {
         QWidget* parent = r.owner ? r.owner->Window() : nullptr;
         QFileDialog dlg(parent);
         dlg.setOption(QFileDialog::DontUseNativeDialog, true);
@@ -54,14 +69,14 @@ public:
         }
         if (!r.defaultExt.empty()) dlg.setDefaultSuffix(ToQ(r.defaultExt));
         if (!r.fileName.empty()) {
-            const QFileInfo fi(ToQ(r.fileName));
+            const QFileInfo fi(PathToQt(r.fileName));
             if (fi.isAbsolute()) dlg.setDirectory(fi.absolutePath());
             dlg.selectFile(fi.fileName());
         }
         if (dlg.exec() != QDialog::Accepted) return false;
         const QStringList files = dlg.selectedFiles();
         if (files.isEmpty()) return false;
-        path = FromQ(files.first());
+        path = files.first();
         return true;
     }
 
@@ -114,6 +129,10 @@ std::unique_ptr<Services> SetServices(std::unique_ptr<Services> s) {
 }
 
 std::unique_ptr<Services> MakeRealServices() { return std::make_unique<RealServices>(); }
+
+FilePath PathFromQt(const QString& path) { return FilePath::FromNative(QFile::encodeName(path).toStdString()); }
+
+QString PathToQt(const FilePath& path) { return QFile::decodeName(QByteArray::fromStdString(path.Native())); }
 
 std::string FindDataFile(const Bytes& name) {
     const QString n = ToQ(name);

@@ -5,8 +5,13 @@
 #include <memory>
 
 #include "platform/Text.h"
+#include "questions/FilePath.h"
+
+class QString;
 
 namespace platform {
+
+using questions::FilePath;
 
 class Form;
 
@@ -15,7 +20,7 @@ struct FileDialogRequest {
     Bytes title;        // empty: the platform's default title
     Bytes filter;       // "desc|pattern|desc|pattern..." as the controls hold it
     Bytes defaultExt;   // without the dot; added to a typed name that has none
-    Bytes fileName;     // initial file name (may hold a folder)
+    FilePath fileName;  // initial file name (may hold a folder)
     Form* owner = nullptr;
 };
 
@@ -31,8 +36,9 @@ struct MessageBoxRequest {
 class Services {
 public:
     virtual ~Services() = default;
-    // Returns true and sets `path` (CP932 bytes) when the user confirms.
-    virtual bool RunFileDialog(const FileDialogRequest& request, Bytes& path) = 0;
+    // Returns true and sets `path` to the chosen file, as Qt's dialog gives it, when the user
+    // confirms.
+    virtual bool RunFileDialog(const FileDialogRequest& request, QString& path) = 0;
     // Shows a modal message box with one OK button; returns when it is closed.
     virtual void ShowMessage(const MessageBoxRequest& request) = 0;
     // Plays a wave file found by bare name, synchronously; the default event sound when
@@ -52,5 +58,10 @@ Services& services();
 // Installs a new implementation; returns the old one.
 std::unique_ptr<Services> SetServices(std::unique_ptr<Services> s);
 std::unique_ptr<Services> MakeRealServices();
+
+// A path as Qt holds it <-> the file system's bytes. Names are never text: this is the only
+// conversion they go through, and it is the one Qt itself uses to open files.
+FilePath PathFromQt(const QString& path);
+QString PathToQt(const FilePath& path);
 
 }  // namespace platform

@@ -14,7 +14,7 @@ std::string listMessage(int index) {
 
 EListError::EListError(int index) : Error(listMessage(index)), index_(index) {}
 
-// The path goes in as the bytes the caller holds: it is already CP932.
+// The path goes in as the windows show it: CP932 text, not the file system's name.
 EFOpenError::EFOpenError(const std::string& path) : Error(sj("ﾌｧｲﾙ ") + path + sj(" は開けません")) {}
 
 EFCreateError::EFCreateError(const std::string& path)

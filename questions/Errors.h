@@ -21,13 +21,13 @@ private:
     int index_;
 };
 
-// "ﾌｧｲﾙ %s は開けません"
+// "ﾌｧｲﾙ %s は開けません", the path as the windows show it (FilePath::Shown).
 class EFOpenError : public Error {
 public:
     explicit EFOpenError(const std::string& path);
 };
 
-// "ﾌｧｲﾙ %s を作成できません"
+// "ﾌｧｲﾙ %s を作成できません", the path as the windows show it.
 class EFCreateError : public Error {
 public:
     explicit EFCreateError(const std::string& path);

@@ -22,7 +22,6 @@
 #include <utility>
 #include <vector>
 
-#include "questions/Cp932.h"
 #include "questions/Errors.h"
 #include "questions/SafeFile.h"
 
@@ -846,14 +845,14 @@ std::string LineList::Text() const {
 
 // ---- Files -------------------------------------------------------------------------------
 
-std::string NativePath(const std::string& path) { return cp932ToUtf8(path); }
-
-void LineList::LoadFromFile(const std::string& path) {
-    Fd fd(::open(NativePath(path).c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.get() < 0) throw EFOpenError(path);
+void LineList::LoadFromFile(const FilePath& path) {
+    // The message shows the name as the windows show names; only an error needs it.
+    const auto cannotOpen = [&] { return EFOpenError(path.Shown()); };
+    Fd fd(::open(path.Native().c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0) throw cannotOpen();
     struct stat st {};
-    if (::fstat(fd.get(), &st) != 0 || S_ISDIR(st.st_mode)) throw EFOpenError(path);
-    if (static_cast<uint64_t>(st.st_size) > kMaxOffset) throw EFOpenError(path);
+    if (::fstat(fd.get(), &st) != 0 || S_ISDIR(st.st_mode)) throw cannotOpen();
+    if (static_cast<uint64_t>(st.st_size) > kMaxOffset) throw cannotOpen();
 
     // The file is read straight into the buffer its lines will live in, a piece at a time,
     // and each piece is split while it is still in the processor's cache.
@@ -875,11 +874,11 @@ void LineList::LoadFromFile(const std::string& path) {
                 // that holds more than it said (a pipe, a file growing) makes the buffer grow.
                 if (!spare) spare.reset(new char[kSpare]);
                 const ssize_t n = readSome(fd.get(), spare.get(), kSpare);
-                if (n < 0) throw EFOpenError(path);
+                if (n < 0) throw cannotOpen();
                 if (n == 0) break;
                 if (split.Ended()) continue;
                 const uint64_t need = used + static_cast<uint64_t>(n);
-                if (need > kMaxOffset) throw EFOpenError(path);
+                if (need > kMaxOffset) throw cannotOpen();
                 auto bigger = std::make_shared<Region>(std::max(need, capacity * 2));
                 std::memcpy(bigger->data(), text->data(), used);
                 std::memcpy(bigger->data() + used, spare.get(), static_cast<size_t>(n));
@@ -891,7 +890,7 @@ void LineList::LoadFromFile(const std::string& path) {
             }
             const size_t want = static_cast<size_t>(std::min<uint64_t>(kPiece, capacity - used));
             const ssize_t n = readSome(fd.get(), text->data() + used, want);
-            if (n < 0) throw EFOpenError(path);
+            if (n < 0) throw cannotOpen();
             if (n == 0) break;
             split.Feed(text->data(), used, used + static_cast<uint64_t>(n));
             used += static_cast<uint64_t>(n);
@@ -899,13 +898,13 @@ void LineList::LoadFromFile(const std::string& path) {
         c.textSize = split.Finish(used);
         out.Finish();
     } catch (const std::length_error&) {
-        throw EFOpenError(path);  // more lines than a list can count
+        throw cannotOpen();  // more lines than a list can count
     }
     c.text = std::move(text);
     impl_->replace(std::move(c));
 }
 
-void LineList::SaveToFile(const std::string& path) const {
+void LineList::SaveToFile(const FilePath& path) const {
     // The new content goes to a file beside the old one and replaces it only when it is
     // complete, so a full disk or a crash never leaves the user without the old file.
     SafeFileWriter file(path);

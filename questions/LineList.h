@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "questions/FilePath.h"
+
 namespace questions {
 
 // Big question banks run to millions of lines, and the quiz moves six of them from the
@@ -33,13 +35,14 @@ public:
     void Clear();
 
     // Replaces the content with the file's lines (CR, LF, CR LF end a line; NUL ends the
-    // text). EFOpenError(path) if the file cannot be opened or read; the list is then
-    // unchanged. `path` is CP932 bytes, as the dialogs hand it over.
-    void LoadFromFile(const std::string& path);
+    // text). EFOpenError with the shown name if the file cannot be opened or read; the list
+    // is then unchanged.
+    void LoadFromFile(const FilePath& path);
     // Writes every line followed by CR LF. The old file is replaced only once the new
-    // content is completely on disk: EFCreateError(path) when the file cannot be created,
-    // EWriteError on a short write; in both cases an existing file is left untouched.
-    void SaveToFile(const std::string& path) const;
+    // content is completely on disk: EFCreateError with the shown name when the file cannot
+    // be created, EWriteError on a short write; in both cases an existing file is left
+    // untouched.
+    void SaveToFile(const FilePath& path) const;
 
     // Splits text by the loading rules (exposed for tests and fuzzing).
     void SetText(std::string_view bytes);
@@ -63,8 +66,5 @@ std::string DecimalText(int64_t v);
 // `p` is the caller's position variable: it is updated as the deletion goes on, so that
 // after an EListError it holds the failed position.
 void ConvertSevenLineRecords(LineList& list, int32_t& p);
-
-// File system name of a CP932 path. On this system file names are UTF-8.
-std::string NativePath(const std::string& path);
 
 }  // namespace questions

@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "questions/Cp932.h"
 #include "questions/Errors.h"
 
 namespace questions {
@@ -50,14 +49,13 @@ std::string resolvedTarget(const std::string& native) {
 
 }  // namespace
 
-SafeFileWriter::SafeFileWriter(const std::string& path)
-    : path_(path), target_(resolvedTarget(cp932ToUtf8(path))) {
+SafeFileWriter::SafeFileWriter(const FilePath& path) : path_(path), target_(resolvedTarget(path.Native())) {
     mode_t mode = 0666 & ~currentUmask();
     struct stat st {};
     const bool exists = ::stat(target_.c_str(), &st) == 0;
     if (exists) {
         // A folder, or a file the user may not write, is not replaced behind their back.
-        if (S_ISDIR(st.st_mode) || ::access(target_.c_str(), W_OK) != 0) throw EFCreateError(path);
+        if (S_ISDIR(st.st_mode) || ::access(target_.c_str(), W_OK) != 0) CannotCreate();
         mode = st.st_mode & 07777;
     }
 
@@ -69,10 +67,10 @@ SafeFileWriter::SafeFileWriter(const std::string& path)
     temp_ = (dir_ == "/" ? "" : dir_) + "/." + base + ".XXXXXX";
 
     fd_ = ::mkostemp(temp_.data(), O_CLOEXEC);
-    if (fd_ < 0) throw EFCreateError(path);
+    if (fd_ < 0) CannotCreate();
     if (::fchmod(fd_, mode) != 0) {
         Fail();
-        throw EFCreateError(path);
+        CannotCreate();
     }
     if (exists && ::fchown(fd_, st.st_uid, st.st_gid) != 0) {
         // Not ours to give away; the file then belongs to the user who saved it.
@@ -80,6 +78,8 @@ SafeFileWriter::SafeFileWriter(const std::string& path)
 }
 
 SafeFileWriter::~SafeFileWriter() { Fail(); }
+
+void SafeFileWriter::CannotCreate() const { throw EFCreateError(path_.Shown()); }
 
 void SafeFileWriter::Fail() {
     if (fd_ < 0) return;
@@ -108,14 +108,14 @@ void SafeFileWriter::Commit() {
     }
     if (::rename(temp_.c_str(), target_.c_str()) != 0) {
         ::unlink(temp_.c_str());
-        throw EFCreateError(path_);
+        CannotCreate();
     }
     // Make the rename itself durable; a failure here leaves a complete file either way.
     Fd d(::open(dir_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (d.get() >= 0) ::fsync(d.get());
 }
 
-void SaveBytesToFile(const std::string& path, std::string_view bytes) {
+void SaveBytesToFile(const FilePath& path, std::string_view bytes) {
     SafeFileWriter w(path);
     w.Write(bytes);
     w.Commit();

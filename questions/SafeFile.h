@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "questions/FilePath.h"
+
 namespace questions {
 
 // A file descriptor closed when it goes out of scope.
@@ -18,19 +20,19 @@ private:
     int fd_;
 };
 
-// Writes `bytes` to `path` (CP932, as the dialogs hand it over) exactly as given. The new
-// content goes to a temporary file in the same folder, is flushed to disk and only then
-// renamed over the target. EFCreateError(path) when the file cannot be created or replaced,
-// EWriteError on a short write; in both cases an existing file is left as it was and no
-// temporary file stays behind. A symbolic link is kept: the file it names is replaced.
-void SaveBytesToFile(const std::string& path, std::string_view bytes);
+// Writes `bytes` to `path` exactly as given. The new content goes to a temporary file in the
+// same folder, is flushed to disk and only then renamed over the target. EFCreateError with
+// the shown name when the file cannot be created or replaced, EWriteError on a short write;
+// in both cases an existing file is left as it was and no temporary file stays behind.
+// A symbolic link is kept: the file it names is replaced.
+void SaveBytesToFile(const FilePath& path, std::string_view bytes);
 
 // The same save, written piece by piece: the constructor makes the temporary file
 // (EFCreateError), Write appends to it (EWriteError), Commit flushes it and renames it over
 // the target. Destroyed without Commit, it removes the temporary file and leaves the target.
 class SafeFileWriter {
 public:
-    explicit SafeFileWriter(const std::string& path);
+    explicit SafeFileWriter(const FilePath& path);
     ~SafeFileWriter();
     SafeFileWriter(const SafeFileWriter&) = delete;
     SafeFileWriter& operator=(const SafeFileWriter&) = delete;
@@ -40,7 +42,8 @@ public:
 
 private:
     void Fail();
-    std::string path_;    // as the caller gave it, for the error text
+    [[noreturn]] void CannotCreate() const;
+    FilePath path_;       // as the caller gave it, for the error text
     std::string target_;  // file system name of the file replaced
     std::string dir_;
     std::string temp_;

@@ -296,7 +296,7 @@ TEST_P(BadFileTest, LoadsByTheRulesAndTheQuizGoesOn) {
 void OpensInTheEditorAndSavesBack(const std::string& path, Lines lines) {
     Click(kiptestmain->N3);
     fake().messages.clear();
-    fake().dialogAnswers.push_back(path);
+    fake().dialogAnswers.push_back(DialogPath(path));
     Click(Form1->BitBtn2);
 
     EXPECT_TRUE(fake().Errors().empty());
@@ -329,7 +329,7 @@ void OpensInTheEditorAndSavesBack(const std::string& path, Lines lines) {
 
     // Saved back, every byte is kept and every line ends in CR LF.
     const std::string saved = TempDir() + "/saved.kqb";
-    fake().dialogAnswers.push_back(saved);
+    fake().dialogAnswers.push_back(DialogPath(saved));
     Click(e.BitBtn3);
     EXPECT_TRUE(fake().Errors().empty());
     EXPECT_TRUE(ReadFile(saved) == Joined(lines)) << "saved file differs";

@@ -32,7 +32,7 @@ protected:
     std::string Open(const Lines& lines) {
         const std::string path = TempDir() + "/set.kqb";
         WriteFile(path, Joined(lines));
-        fake().dialogAnswers.push_back(path);
+        fake().dialogAnswers.push_back(DialogPath(path));
         Click(Form1->BitBtn2);
         return path;
     }
@@ -296,10 +296,10 @@ TEST_P(EditorLineBreakTest, BreaksInTheQuestionFieldAreStoredAsSlashes) {
     Form1->Edit3.UserType(GetParam().typed);
     Click(Form1->BitBtn6);
     EXPECT_EQ(Bank()[14], S(GetParam().stored));
-    fake().dialogAnswers.push_back(path);
+    fake().dialogAnswers.push_back(DialogPath(path));
     Click(Form1->BitBtn3);
     questions::LineList reloaded;
-    reloaded.LoadFromFile(path);
+    reloaded.LoadFromFile(Native(path));
     EXPECT_EQ(reloaded.Count(), 19);
 }
 
@@ -431,7 +431,7 @@ TEST_F(EditorTest, OpeningAShortFilePadsItToSevenLinesAndShowsTheHeader) {
     EXPECT_EQ(Fields(), (Lines{"Title", "x", "y", "", "", "", ""}));
     EXPECT_EQ(FieldNames(), HeaderNames());
     EXPECT_EQ(Form1->Caption(), "KipEdit " + path);
-    EXPECT_EQ(Form1->GetEditFileName(), path);
+    EXPECT_EQ(Form1->GetEditFileName().Native(), path);
 }
 
 TEST_F(EditorTest, OpenStartsFromThePreviousChoiceAndSetsTheFilter) {
@@ -439,8 +439,8 @@ TEST_F(EditorTest, OpenStartsFromThePreviousChoiceAndSetsTheFilter) {
     fake().dialogAnswers.push_back(std::nullopt);
     Click(Form1->BitBtn2);
     ASSERT_EQ(fake().dialogs.size(), 2u);
-    EXPECT_EQ(fake().dialogs[0].fileName, "");
-    EXPECT_EQ(fake().dialogs[1].fileName, path);
+    EXPECT_EQ(fake().dialogs[0].fileName.Native(), "");
+    EXPECT_EQ(fake().dialogs[1].fileName.Native(), path);
     EXPECT_FALSE(fake().dialogs[1].save);
     EXPECT_EQ(fake().dialogs[1].defaultExt, "kqb");
     EXPECT_EQ(fake().dialogs[1].filter, S("問題ファイル(*.kqb)|*.kqb|問題ファイル(*.dat)|*dat|すべて|*.*"));
@@ -453,10 +453,10 @@ TEST_F(EditorTest, OpeningAMissingFileIsReportedAndChangesOnlyTheFileName) {
     const Lines fields = Fields();
     const std::string caption = Form1->Caption();
     const std::string missing = TempDir() + "/missing.kqb";
-    fake().dialogAnswers.push_back(missing);
+    fake().dialogAnswers.push_back(DialogPath(missing));
     Click(Form1->BitBtn2);
     EXPECT_EQ(fake().Errors(), Lines{S("ﾌｧｲﾙ ") + missing + S(" は開けません.")});
-    EXPECT_EQ(Form1->GetEditFileName(), missing);
+    EXPECT_EQ(Form1->GetEditFileName().Native(), missing);
     EXPECT_EQ(Bank(), SetLines(1));
     EXPECT_EQ(Fields(), fields);
     EXPECT_EQ(Form1->Caption(), caption);
@@ -508,24 +508,24 @@ TEST_F(EditorTest, SaveWritesTheLinesToTheChosenFile) {
     Press("N");
     const std::string caption = Form1->Caption();
     const std::string target = TempDir() + "/copy.kqb";
-    fake().dialogAnswers.push_back(target);
+    fake().dialogAnswers.push_back(DialogPath(target));
     Click(Form1->BitBtn3);
 
     EXPECT_EQ(ReadFile(target), Joined(SetLines(1)));
     ASSERT_EQ(fake().dialogs.size(), 2u);
     EXPECT_TRUE(fake().dialogs[1].save);
-    EXPECT_EQ(fake().dialogs[1].fileName, opened);
+    EXPECT_EQ(fake().dialogs[1].fileName.Native(), opened);
     EXPECT_EQ(fake().dialogs[1].defaultExt, "kqb");
     EXPECT_EQ(fake().dialogs[1].filter,
               S("問題ファイル (*.kqb)|*.kqb|問題ファイル (*.dat)|*.dat|すべて|*.*"));
-    EXPECT_EQ(Form1->GetEditFileName(), target);
+    EXPECT_EQ(Form1->GetEditFileName().Native(), target);
     EXPECT_EQ(Form1->Caption(), caption);
     EXPECT_EQ(Form1->GetEditLine(), 7);
 
     fake().dialogAnswers.push_back(std::nullopt);
     Click(Form1->BitBtn3);
-    EXPECT_EQ(fake().dialogs[2].fileName, target);
-    EXPECT_EQ(Form1->GetEditFileName(), target);
+    EXPECT_EQ(fake().dialogs[2].fileName.Native(), target);
+    EXPECT_EQ(Form1->GetEditFileName().Native(), target);
 }
 
 // ---- display font combos -------------------------------------------------------------------
@@ -583,12 +583,12 @@ TEST_F(EditorTest, ShownBeforeAnyLoadEditsTheQuizsOwnList) {
 TEST_F(EditorTest, EachShowingTakesOverTheQuizsPositionAndFileName) {
     const std::string quizFile = TempDir() + "/quiz.kqb";
     WriteFile(quizFile, Joined(SetLines(2)));
-    fake().dialogAnswers.push_back(quizFile);
+    fake().dialogAnswers.push_back(DialogPath(quizFile));
     kiptestmain->BitBtn1Click();
 
     Form1->Show();
     EXPECT_EQ(Form1->GetEditLine(), 7);
-    EXPECT_EQ(Form1->GetEditFileName(), quizFile);
+    EXPECT_EQ(Form1->GetEditFileName().Native(), quizFile);
     EXPECT_EQ(Form1->Edit2.Text(), "0.0");
 
     // A file opened in the editor replaces the quiz's lines too.
@@ -597,13 +597,13 @@ TEST_F(EditorTest, EachShowingTakesOverTheQuizsPositionAndFileName) {
     Press("L");
     Form1->Show();  // already visible: keeps its place
     EXPECT_EQ(Form1->GetEditLine(), 19);
-    EXPECT_EQ(Form1->GetEditFileName(), editorFile);
+    EXPECT_EQ(Form1->GetEditFileName().Native(), editorFile);
 
     Click(Form1->BitBtn1);  // the close kind hides the editor
     EXPECT_FALSE(Form1->Visible());
     Form1->Show();
     EXPECT_EQ(Form1->GetEditLine(), 7);
-    EXPECT_EQ(Form1->GetEditFileName(), quizFile);
+    EXPECT_EQ(Form1->GetEditFileName().Native(), quizFile);
     EXPECT_EQ(Form1->Edit2.Text(), "0.0");
     EXPECT_EQ(Form1->Label2.Caption(), "3");
     EXPECT_EQ(kiptestmain->GetBank(), Form1->GetEditBank());

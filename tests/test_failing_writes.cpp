@@ -110,7 +110,7 @@ protected:
         case Writer::QuestionFile: {
             const std::string source = TempDir() + "/source.kqb";
             WriteFile(source, Joined(lines));
-            fake().dialogAnswers.push_back(source);
+            fake().dialogAnswers.push_back(DialogPath(source));
             Click(Form1->BitBtn2);
             break;
         }
@@ -137,7 +137,7 @@ protected:
     }
 
     static void Save(Writer w, const std::string& path) {
-        fake().dialogAnswers.push_back(path);
+        fake().dialogAnswers.push_back(DialogPath(path));
         switch (w) {
         case Writer::QuestionFile:
             Click(Form1->BitBtn3);
@@ -176,6 +176,7 @@ TEST_P(FailingWriteTest, OldFileStaysAndTheNextSaveWorks) {
     const std::string old = "old file\r\n" + S("前の内容") + "\r\n";
     WriteFile(dir + "/neighbour.txt", "a file beside the target\r\n");
     std::string target;
+    std::string shown;  // the target as the error message shows it, where it is not ASCII
     switch (failure) {
     case Failure::SizeLimit:
     case Failure::FullDisk:
@@ -183,7 +184,8 @@ TEST_P(FailingWriteTest, OldFileStaysAndTheNextSaveWorks) {
         WriteFile(target, old);
         break;
     case Failure::MissingFolder:
-        target = dir + "/" + S("無いフォルダ") + "/kotae.txt";
+        target = dir + "/無いフォルダ/kotae.txt";
+        shown = dir + "/" + S("無いフォルダ") + "/kotae.txt";
         break;
     case Failure::FolderIsAFile:
         WriteFile(dir + "/plain.txt", old);
@@ -198,6 +200,7 @@ TEST_P(FailingWriteTest, OldFileStaysAndTheNextSaveWorks) {
         target = dir + "/" + std::string(300, 'n') + ".txt";
         break;
     }
+    if (shown.empty()) shown = target;
     const auto before = Snapshot(dir);
 
     if (failure == Failure::SizeLimit) {
@@ -210,12 +213,12 @@ TEST_P(FailingWriteTest, OldFileStaysAndTheNextSaveWorks) {
 
     const bool partWay = failure == Failure::SizeLimit || failure == Failure::FullDisk;
     const std::string expected =
-        partWay ? S("ｽﾄﾘｰﾑへの書き込みｴﾗｰ.") : S("ﾌｧｲﾙ ") + target + S(" を作成できません.");
+        partWay ? S("ｽﾄﾘｰﾑへの書き込みｴﾗｰ.") : S("ﾌｧｲﾙ ") + shown + S(" を作成できません.");
     EXPECT_EQ(fake().Errors(), Lines{expected});
     EXPECT_EQ(Snapshot(dir), before) << "the folder changed";
     EXPECT_EQ(Held(writer), content);
     if (writer == Writer::QuestionFile) {
-        EXPECT_EQ(Form1->GetEditFileName(), target);
+        EXPECT_EQ(Form1->GetEditFileName().Native(), target);
     }
 
     // The program goes on: the same content saves to a good place.

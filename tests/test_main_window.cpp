@@ -158,7 +158,7 @@ TEST_F(MainWindowTest, LoadAppliesTheFileAndResetsTheRound) {
 
     EXPECT_TRUE(fake().messages.empty());
     EXPECT_EQ(m.Caption(), "KipTEST " + path);
-    EXPECT_EQ(m.GetBankFileName(), path);
+    EXPECT_EQ(m.GetBankFileName().Native(), path);
     EXPECT_EQ(m.GetBank()->Count(), 25);
     EXPECT_FALSE(m.Timer1.Enabled());
     EXPECT_EQ(m.GetRoundOver(), 0);
@@ -279,7 +279,7 @@ TEST_F(MainWindowTest, LoadOfAMissingFileReportsItAndKeepsTheBank) {
     LoadPath(path);
 
     EXPECT_EQ(fake().Errors(), std::vector<std::string>{S("ﾌｧｲﾙ ") + path + S(" は開けません") + "."});
-    EXPECT_EQ(kiptestmain->GetBankFileName(), path);
+    EXPECT_EQ(kiptestmain->GetBankFileName().Native(), path);
     EXPECT_FALSE(kiptestmain->Timer1.Enabled());
     EXPECT_FALSE(kiptestmain->BitBtn3.Enabled());
     EXPECT_EQ(kiptestmain->GetBank()->Count(), 7);

@@ -57,7 +57,7 @@ inline std::string WriteSet(const std::vector<std::string>& lines) {
 // Loads through the Load button (so errors go to the report), the dialog answering with
 // `path`.
 inline void LoadPath(const std::string& path) {
-    fake().dialogAnswers.push_back(path);
+    fake().dialogAnswers.push_back(DialogPath(path));
     Click(kiptestmain->BitBtn1);
 }
 inline void LoadLines(const std::vector<std::string>& lines) { LoadPath(WriteSet(lines)); }

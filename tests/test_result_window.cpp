@@ -23,7 +23,7 @@ protected:
         std::string text = title + "\r\n12\r\n" + S("ＭＳ 明朝") + "\r\n10\r\n\r\n\r\n\r\n";
         for (int r = 0; r < 3; ++r) text += "h\r\nq\r\nc\r\nw1\r\nw2\r\nw3\r\n";
         WriteFile(path, text);
-        fake().dialogAnswers.push_back(path);
+        fake().dialogAnswers.push_back(DialogPath(path));
         kiptestmain->BitBtn1Click();
     }
 
@@ -124,7 +124,7 @@ TEST_P(ResultWindowSaveTest, SavesTheLogByteForByteOverAnOldFile) {
     const std::string dir = TempDir();
     const std::string native = dir + "/" + "結果.txt";
     WriteFile(native, std::string(500, 'x'));  // longer than the log: must not leave a tail
-    fake().dialogAnswers.push_back(dir + "/" + S("結果.txt"));
+    fake().dialogAnswers.push_back(DialogPath(native));
 
     c.press();
 
@@ -134,7 +134,7 @@ TEST_P(ResultWindowSaveTest, SavesTheLogByteForByteOverAnOldFile) {
     ASSERT_EQ(fake().dialogs.size(), 1u);
     const auto& request = fake().dialogs[0];
     EXPECT_TRUE(request.save);
-    EXPECT_EQ(request.fileName, c.defaultName);
+    EXPECT_EQ(request.fileName.Native(), c.defaultName);
     EXPECT_EQ(request.defaultExt, "txt");
     EXPECT_EQ(request.filter, "*.txt|*.txt|*.*|*.*");
 }
@@ -144,7 +144,7 @@ TEST_P(ResultWindowSaveTest, CancelWritesNothingAndTheNameIsResetEachTime) {
     const std::string dir = TempDir();
     const std::string path = dir + "/first.txt";
     c.log().SetText("one\r\n");
-    fake().dialogAnswers.push_back(path);
+    fake().dialogAnswers.push_back(DialogPath(path));
     c.press();
     ASSERT_EQ(ReadFile(path), "one\r\n");
 
@@ -155,7 +155,7 @@ TEST_P(ResultWindowSaveTest, CancelWritesNothingAndTheNameIsResetEachTime) {
     EXPECT_EQ(ReadFile(path), "one\r\n");
     EXPECT_EQ(FilesIn(dir).size(), 1u);
     ASSERT_EQ(fake().dialogs.size(), 2u);
-    EXPECT_EQ(fake().dialogs[1].fileName, c.defaultName);
+    EXPECT_EQ(fake().dialogs[1].fileName.Native(), c.defaultName);
     EXPECT_TRUE(fake().Errors().empty());
 }
 
@@ -163,7 +163,7 @@ TEST_P(ResultWindowSaveTest, PathInAMissingFolderIsReportedAndLogKept) {
     const SaveCase& c = GetParam();
     c.log().SetText("kept\r\n");
     const std::string path = TempDir() + "/no such folder/log.txt";
-    fake().dialogAnswers.push_back(path);
+    fake().dialogAnswers.push_back(DialogPath(path));
 
     c.press();
 
@@ -187,7 +187,7 @@ TEST_F(ResultWindowTest, FailedWriteLeavesTheOldFileIntact) {
     const std::string path = dir + "/kotae.txt";
     WriteFile(path, "old log\r\n");
     Form2->Memo1.SetText(std::string(64 * 1024, 'a'));
-    fake().dialogAnswers.push_back(path);
+    fake().dialogAnswers.push_back(DialogPath(path));
 
     // A file size limit makes the write fail even for a user who may write anywhere.
     rlimit old{};
@@ -212,7 +212,7 @@ TEST(SaveBytesToFileTest, SavingThroughALinkReplacesTheFileItNames) {
     fs::permissions(dir + "/real.txt", fs::perms(0640));
     fs::create_symlink("real.txt", dir + "/link.txt");
 
-    questions::SaveBytesToFile(dir + "/link.txt", "new\r\n");
+    questions::SaveBytesToFile(Native(dir + "/link.txt"), "new\r\n");
 
     EXPECT_TRUE(fs::is_symlink(dir + "/link.txt"));
     EXPECT_EQ(ReadFile(dir + "/real.txt"), "new\r\n");
@@ -222,7 +222,7 @@ TEST(SaveBytesToFileTest, SavingThroughALinkReplacesTheFileItNames) {
 TEST(SaveBytesToFileTest, AFolderIsNotReplaced) {
     const std::string dir = TempDir();
     fs::create_directory(dir + "/sub");
-    EXPECT_THROW(questions::SaveBytesToFile(dir + "/sub", "x"), questions::EFCreateError);
+    EXPECT_THROW(questions::SaveBytesToFile(Native(dir + "/sub"), "x"), questions::EFCreateError);
     EXPECT_TRUE(fs::is_directory(dir + "/sub"));
 }
 

@@ -23,6 +23,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using questions::EListError;
+using questions::FilePath;
 using questions::LineList;
 using namespace std::string_literals;
 
@@ -367,7 +368,7 @@ TEST_F(LineListPieces, BreaksAcrossReadPiecesAndFilesWithoutASize) {
     const std::string file = (dir_ / "big.kqb").string();
     std::ofstream(file, std::ios::binary) << text;
     LineList list;
-    list.LoadFromFile(file);
+    list.LoadFromFile(FilePath::FromNative(file));
     EXPECT_EQ(linesOf(list), expected);
 
     // A pipe tells no size: the buffer grows as the text comes.
@@ -375,7 +376,7 @@ TEST_F(LineListPieces, BreaksAcrossReadPiecesAndFilesWithoutASize) {
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     std::thread writer([&] { std::ofstream(fifo, std::ios::binary) << text; });
     LineList piped;
-    piped.LoadFromFile(fifo);
+    piped.LoadFromFile(FilePath::FromNative(fifo));
     writer.join();
     EXPECT_EQ(linesOf(piped), expected);
     EXPECT_EQ(piped.Text(), joined(expected));

@@ -22,6 +22,7 @@ namespace fs = std::filesystem;
 using questions::EFCreateError;
 using questions::EFOpenError;
 using questions::EWriteError;
+using questions::FilePath;
 using questions::LineList;
 using namespace std::string_literals;
 
@@ -63,26 +64,62 @@ protected:
 TEST_F(LineListFile, LoadSplitsFileAndReplacesContent) {
     write(path("q.kqb"), "title\r\n12\n\xFF\x81\rlast\0after\r\n"s);
     LineList list = listOf({"old"});
-    list.LoadFromFile(path("q.kqb"));
+    list.LoadFromFile(FilePath::FromNative(path("q.kqb")));
     EXPECT_EQ(linesOf(list), (Lines{"title", "12", "\xFF\x81", "last"}));
 }
 
 TEST_F(LineListFile, LoadEmptyFileGivesEmptyList) {
     write(path("empty.kqb"), "");
     LineList list = listOf({"old"});
-    list.LoadFromFile(path("empty.kqb"));
+    list.LoadFromFile(FilePath::FromNative(path("empty.kqb")));
     EXPECT_EQ(list.Count(), 0);
 }
 
-TEST_F(LineListFile, PathIsShiftJis) {
-    // On disk the name is UTF-8 (問題.kqb); the program hands it over as Shift-JIS bytes.
-    write(path("\xE5\x95\x8F\xE9\xA1\x8C.kqb"), "x\r\n");
-    LineList list;
-    list.LoadFromFile(path("\x96\xE2\x91\xE8.kqb"));
-    EXPECT_EQ(linesOf(list), Lines{"x"});
+// Names as the file system spells them (UTF-8 here), with what the messages show of them.
+struct NameCase {
+    std::string native;
+    std::string shown;
+};
+const std::vector<NameCase> kNames = {
+    {"wave\xE3\x80\x9C", "wave\x81\x60"},                 // 〜 U+301C, as input methods type it
+    {"caf\xC3\xA9", "caf?"},                                // é: not in CP932
+    {"x\xF0\x9F\x98\x80", "x?"},                            // an emoji
+    {"\xE8\xA1\xA8\xE3\x82\xBD", "\x95\x5C\x83\x5C"},        // 表ソ: 0x5C as second byte
+    {"bad\xFF", "bad?"},                                     // not UTF-8 at all
+};
 
-    list.SaveToFile(path("\x89\xF0\x93\x9A.kqb"));  // 解答
-    EXPECT_EQ(read(path("\xE8\xA7\xA3\xE7\xAD\x94.kqb")), "x\r\n");
+TEST_F(LineListFile, NamesAreTheFileSystemsUntouched) {
+    for (const NameCase& c : kNames) {
+        SCOPED_TRACE(c.shown);
+        // The name in the folder and in the file: a folder of such a name must work too.
+        const std::string folder = path(c.native);
+        fs::create_directory(folder);
+        const std::string file = folder + "/" + c.native + ".kqb";
+        write(file, "x\r\n\x96\xE2\r\n");
+
+        LineList list;
+        list.LoadFromFile(FilePath::FromNative(file));
+        EXPECT_EQ(linesOf(list), (Lines{"x", "\x96\xE2"}));
+
+        const std::string copy = folder + "/" + c.native + "-copy.kqb";
+        list.SaveToFile(FilePath::FromNative(copy));
+        EXPECT_EQ(read(copy), "x\r\n\x96\xE2\r\n");
+
+        const std::string shownFolder = dir_.string() + "/" + c.shown;
+        try {
+            list.LoadFromFile(FilePath::FromNative(folder + "/" + c.native + "-missing.kqb"));
+            ADD_FAILURE() << "no error";
+        } catch (const EFOpenError& e) {
+            EXPECT_EQ(std::string(e.what()), kFile + shownFolder + "/" + c.shown + "-missing.kqb" + kCannotOpen);
+        }
+        try {
+            list.SaveToFile(FilePath::FromNative(folder + "/none/" + c.native));
+            ADD_FAILURE() << "no error";
+        } catch (const EFCreateError& e) {
+            EXPECT_EQ(std::string(e.what()), kFile + shownFolder + "/none/" + c.shown + kCannotCreate);
+        }
+        EXPECT_EQ(linesOf(list), (Lines{"x", "\x96\xE2"}));
+    }
 }
 
 TEST_F(LineListFile, LoadFailureKeepsListAndNamesPath) {
@@ -92,10 +129,10 @@ TEST_F(LineListFile, LoadFailureKeepsListAndNamesPath) {
         SCOPED_TRACE(p);
         LineList list = listOf({"keep", "me"});
         try {
-            list.LoadFromFile(p);
+            list.LoadFromFile(FilePath::FromNative(p));
             ADD_FAILURE() << "no error";
         } catch (const EFOpenError& e) {
-            EXPECT_EQ(std::string(e.what()), kFile + p + kCannotOpen);
+            EXPECT_EQ(std::string(e.what()), kFile + p + kCannotOpen);  // ASCII: shown as it is
         }
         EXPECT_EQ(linesOf(list), (Lines{"keep", "me"}));
     }
@@ -106,42 +143,42 @@ TEST_F(LineListFile, LoadFailureKeepsListAndNamesPath) {
 TEST_F(LineListFile, SaveWritesCrLfAndRoundTrips) {
     const Lines lines = {"title", "", " 12 ", "\xFF\x81", "\x96\xE2\x91\xE8/a"};
     const LineList list = listOf(lines);
-    list.SaveToFile(path("q.kqb"));
+    list.SaveToFile(FilePath::FromNative(path("q.kqb")));
     EXPECT_EQ(read(path("q.kqb")), "title\r\n\r\n 12 \r\n\xFF\x81\r\n\x96\xE2\x91\xE8/a\r\n");
     EXPECT_EQ(linesOf(list), lines);  // saving leaves the list as it was
 
     LineList back;
-    back.LoadFromFile(path("q.kqb"));
+    back.LoadFromFile(FilePath::FromNative(path("q.kqb")));
     EXPECT_EQ(linesOf(back), lines);
     EXPECT_EQ(entries(), std::vector<std::string>{"q.kqb"});
 }
 
 TEST_F(LineListFile, SaveEmptyListWritesEmptyFile) {
     write(path("q.kqb"), "much longer old content\r\n");
-    LineList().SaveToFile(path("q.kqb"));
+    LineList().SaveToFile(FilePath::FromNative(path("q.kqb")));
     EXPECT_TRUE(fs::exists(path("q.kqb")));
     EXPECT_EQ(fs::file_size(path("q.kqb")), 0u);
     LineList back = listOf({"old"});
-    back.LoadFromFile(path("q.kqb"));
+    back.LoadFromFile(FilePath::FromNative(path("q.kqb")));
     EXPECT_EQ(back.Count(), 0);
 }
 
 TEST_F(LineListFile, SaveHandlesLinesLongerThanItsBuffer) {
     const Lines lines = {"a", std::string(3 << 20, 'x'), "b", std::string(1 << 20, 'y'), "c"};
-    listOf(lines).SaveToFile(path("big.kqb"));
+    listOf(lines).SaveToFile(FilePath::FromNative(path("big.kqb")));
     LineList back;
-    back.LoadFromFile(path("big.kqb"));
+    back.LoadFromFile(FilePath::FromNative(path("big.kqb")));
     EXPECT_EQ(linesOf(back), lines);
 }
 
 TEST_F(LineListFile, SaveKeepsPermissionsOfExistingFile) {
     write(path("q.kqb"), "old\r\n");
     fs::permissions(path("q.kqb"), fs::perms(0640));
-    listOf({"new"}).SaveToFile(path("q.kqb"));
+    listOf({"new"}).SaveToFile(FilePath::FromNative(path("q.kqb")));
     EXPECT_EQ(fs::status(path("q.kqb")).permissions() & fs::perms::mask, fs::perms(0640));
 
     const mode_t old = ::umask(022);
-    listOf({"new"}).SaveToFile(path("fresh.kqb"));
+    listOf({"new"}).SaveToFile(FilePath::FromNative(path("fresh.kqb")));
     ::umask(old);
     EXPECT_EQ(fs::status(path("fresh.kqb")).permissions() & fs::perms::mask, fs::perms(0644));
 }
@@ -149,7 +186,7 @@ TEST_F(LineListFile, SaveKeepsPermissionsOfExistingFile) {
 TEST_F(LineListFile, SaveThroughSymbolicLinkKeepsLink) {
     write(path("real.kqb"), "old\r\n");
     fs::create_symlink(path("real.kqb"), path("link.kqb"));
-    listOf({"new"}).SaveToFile(path("link.kqb"));
+    listOf({"new"}).SaveToFile(FilePath::FromNative(path("link.kqb")));
     EXPECT_TRUE(fs::is_symlink(path("link.kqb")));
     EXPECT_EQ(read(path("real.kqb")), "new\r\n");
 }
@@ -161,7 +198,7 @@ TEST_F(LineListFile, CannotCreateLeavesEverythingAsItWas) {
     for (const auto& p : targets) {
         SCOPED_TRACE(p);
         try {
-            listOf({"new"}).SaveToFile(p);
+            listOf({"new"}).SaveToFile(FilePath::FromNative(p));
             ADD_FAILURE() << "no error";
         } catch (const EFCreateError& e) {
             EXPECT_EQ(std::string(e.what()), kFile + p + kCannotCreate);
@@ -187,7 +224,7 @@ TEST_F(LineListFile, ShortWriteKeepsOldFile) {
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
     bool threw = false;
     try {
-        list.SaveToFile(path("q.kqb"));
+        list.SaveToFile(FilePath::FromNative(path("q.kqb")));
     } catch (const EWriteError&) {
         threw = true;
     }

@@ -1,5 +1,7 @@
 #include "support/FakeServices.h"
 
+#include <QFile>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -14,7 +16,7 @@ std::vector<std::string> FakeServices::Errors() const {
     return out;
 }
 
-bool FakeServices::RunFileDialog(const platform::FileDialogRequest& request, std::string& path) {
+bool FakeServices::RunFileDialog(const platform::FileDialogRequest& request, QString& path) {
     dialogs.push_back(request);
     if (dialogAnswers.empty()) return false;
     auto answer = dialogAnswers.front();
@@ -60,6 +62,8 @@ struct RootCleaner {
     }
 } cleaner;
 }  // namespace
+
+QString DialogPath(const std::string& native) { return QFile::decodeName(QByteArray::fromStdString(native)); }
 
 std::string TempDir() {
     static int n = 0;

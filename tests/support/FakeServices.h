@@ -7,12 +7,14 @@
 #include <utility>
 #include <vector>
 
+#include <QString>
+
 #include "platform/Services.h"
 
 struct FakeServices : platform::Services {
-    // Answers for the next file dialogs, in order: a path (CP932 bytes) or std::nullopt
-    // for "cancelled". A dialog with no scripted answer is cancelled.
-    std::deque<std::optional<std::string>> dialogAnswers;
+    // Answers for the next file dialogs, in order: the path as Qt's dialog gives it, or
+    // std::nullopt for "cancelled". A dialog with no scripted answer is cancelled.
+    std::deque<std::optional<QString>> dialogAnswers;
     std::vector<platform::FileDialogRequest> dialogs;
     std::vector<platform::MessageBoxRequest> messages;
     // Runs while a message box is "open" (to tick the timer behind it, say).
@@ -27,7 +29,7 @@ struct FakeServices : platform::Services {
     // Texts of the error reports shown so far.
     std::vector<std::string> Errors() const;
 
-    bool RunFileDialog(const platform::FileDialogRequest& request, std::string& path) override;
+    bool RunFileDialog(const platform::FileDialogRequest& request, QString& path) override;
     void ShowMessage(const platform::MessageBoxRequest& request) override;
     void PlaySound(const std::string& fileName) override;
     void ShowHelp(const std::string& fileName, int command, platform::Form* owner) override;
@@ -41,6 +43,10 @@ FakeServices& fake();
 
 // Shorthand for a CP932 constant written as UTF-8.
 inline std::string S(const char* utf8) { return platform::sj(utf8); }
+// The path Qt's dialog gives for a file whose name on disk is `native`.
+QString DialogPath(const std::string& native);
+// A file's name on disk, as a FilePath.
+inline questions::FilePath Native(const std::string& native) { return questions::FilePath::FromNative(native); }
 // A fresh empty folder for one test's files, removed when the test program ends.
 std::string TempDir();
 // Whole file as bytes ("" when it does not exist), and writing bytes to a file.

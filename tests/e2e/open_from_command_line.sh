@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# Starts the real program with a question file on its command line, as a file manager does:
+# the file is loaded as a confirmed Load would (caption, title in the question area), and the
+# Load dialog then starts in the file's folder. A missing file gets the open error report and
+# the program goes on.
+# Usage: open_from_command_line.sh path/to/kiptest [SCREENSHOT.png]
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+program=$(realpath "$1")
+shot=${2:-}
+. "$here/xvfb.sh"
+work=$(mktemp -d)
+trap 'stop_all; [ -n "${KEEP:-}" ] || rm -rf "$work"' EXIT
+start_xvfb
+start_wm
+export XDG_RUNTIME_DIR="$work/runtime"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+
+# A folder and a file name that Shift-JIS cannot spell (U+301C, é), as Japanese input
+# methods and other languages' users name them.
+dir="$work/問題集〜café"
+mkdir "$dir"
+python3 - "$dir/テスト〜1.kqb" <<'PY'
+import sys
+lines = ["コマンド行の問題", "16", "", "30", "", "", ""]
+for k in range(1, 4):
+    lines += [f"H{k}", f"Q{k}"] + [f"A{k}"] * 4
+open(sys.argv[1], "wb").write(("\r\n".join(lines) + "\r\n").encode("cp932"))
+PY
+
+cd "$dir"
+"$program" "テスト〜1.kqb" >"$work/app.log" 2>&1 &
+APP_PID=$!
+# The caption shows the whole path, with "?" where Shift-JIS has no such character.
+main=$(wait_window 'KipTEST .*/問題集.*caf\?/テスト.*1\.kqb$' 30)
+echo "caption: $(xdotool getwindowname "$main")"
+if xdotool search --onlyvisible --name 'KipKip TEST ver1.3' >/dev/null 2>&1; then
+  echo "an error was reported for a file that is there" >&2; exit 1
+fi
+sleep 0.5
+[ -n "$shot" ] && import -window root "$shot"
+
+# Load: the dialog opens in the file's folder, with the file chosen.
+eval "$(xdotool getwindowgeometry --shell "$main")"
+menu=$((HEIGHT - 312))
+xdotool mousemove --window "$main" 459 $((menu + 233)) click 1
+dialog=$(wait_window '^Open$' 20)
+xdotool windowfocus --sync "$dialog"
+xdotool key Return  # takes the name the dialog starts with
+wait_window 'KipTEST .*/テスト.*1\.kqb$' 20 >/dev/null
+if xdotool search --onlyvisible --name 'KipKip TEST ver1.3' >/dev/null 2>&1; then
+  echo "loading the dialog's preselected file failed" >&2; exit 1
+fi
+kill "$APP_PID"; wait "$APP_PID" 2>/dev/null || true
+
+# A missing file: the standard error report, and the program goes on.
+"$program" "$work/missing.kqb" >"$work/app2.log" 2>&1 &
+APP_PID=$!
+report=$(wait_window 'KipKip TEST ver1.3' 30)
+xdotool windowfocus --sync "$report"
+xdotool key Return
+sleep 0.5
+kill -0 "$APP_PID" || { echo "the program ended after the report" >&2; exit 1; }
+wait_window '楓舎フリーウェア' 10 >/dev/null
+echo "open_from_command_line: 1 passed, 0 failed"
