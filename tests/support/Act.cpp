@@ -6,8 +6,8 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
-#include <QElapsedTimer>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -33,9 +33,20 @@ void activate(QWidget* w) {
     QElapsedTimer waited;
     waited.start();
     while (QApplication::activeWindow() != window) {
+        if (QGuiApplication::focusWindow() == window->windowHandle()) {
+            // The offscreen platform has no window manager: a window hidden and shown again
+            // while it had the focus keeps it there, and no new activation comes. The
+            // window manager's part is played here instead.
+            QT_WARNING_PUSH
+            QT_WARNING_DISABLE_DEPRECATED
+            QApplication::setActiveWindow(window);
+            QT_WARNING_POP
+            break;
+        }
         if (waited.elapsed() > 5000) fail("the window did not become active");
         QCoreApplication::processEvents(QEventLoop::X11ExcludeTimers);
     }
+    if (QApplication::activeWindow() != window) fail("the window did not become active");
 }
 
 // A mouse event as the window system delivers it.
