@@ -11,7 +11,9 @@
 #include "forms/UKipt112.h"
 #include "platform/Errors.h"
 #include "platform/Form.h"
+#include "support/Act.h"
 #include "support/FakeServices.h"
+#include "support/Input.h"
 
 namespace {
 FakeServices* g_fake = nullptr;
@@ -56,24 +58,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const size_t errorsBefore = g_fake->messages.size();
         const uint8_t op = data[k];
         bool guarded = true;
-        switch (op % 10) {
-        case 0: Form1->BitBtn4.Click(); break;
-        case 1: Form1->BitBtn8.Click(); break;
-        case 2: Form1->BitBtn7.Click(); break;
-        case 3: Form1->BitBtn5.Click(); break;
-        case 4: Form1->BitBtn6.Click(); break;
-        case 5: Form1->BitBtn9.Click(); break;
-        case 6: Form1->BitBtn10.Click(); break;
-        case 7: Form1->Edit3.UserType(op & 0x80 ? "x\ny\r\nz" : "q"); break;
-        case 8: Form1->ComboBox3.UserType(std::to_string(op)); break;
-        default: Form1->ComboBox1.UserSelect(op % 4); guarded = false; break;
+        switch (op % 11) {
+        case 0: Click(Form1->BitBtn4); break;
+        case 1: Click(Form1->BitBtn8); break;
+        case 2: Click(Form1->BitBtn7); break;
+        case 3: Click(Form1->BitBtn5); break;
+        case 4: Click(Form1->BitBtn6); break;
+        case 5: Click(Form1->BitBtn9); break;
+        case 6: Click(Form1->BitBtn10); break;
+        case 7: TypeInto(Form1->Edit3, op & 0x80 ? "x\ny\r\nz" : "q"); break;
+        case 8: TypeInto(Form1->ComboBox3, std::to_string(op)); break;
+        case 9: Choose(Form1->ComboBox1, op % 4); guarded = false; break;
+        default: PasteInto(op & 0x80 ? Form1->Edit4 : Form1->Edit1, "x\ny\r\nz"); break;
         }
         (void)guarded;
         const int after = bank.Count();
         const bool failed = g_fake->messages.size() != errorsBefore;
         // Add grows the list by six; every other command keeps its length.
-        if (op % 10 == 4 && !failed && after != before + 6) abort();
-        if (op % 10 != 4 && after != before) abort();
+        if (op % 11 == 4 && !failed && after != before + 6) abort();
+        if (op % 11 != 4 && after != before) abort();
         if (!noBreaks(bank)) abort();
         for (size_t m = errorsBefore; m < g_fake->messages.size(); ++m)
             if (g_fake->messages[m].icon != platform::MsgIcon::Error) abort();

@@ -26,6 +26,7 @@
 #include <QTextDocument>
 #include <QTimer>
 #include <QToolButton>
+#include <QValidator>
 #include <QVariant>
 
 #include "platform/Errors.h"
@@ -526,31 +527,65 @@ SpeedButton::SpeedButton(Container& parent, int left, int top, int width, int he
 
 // ---- one-line text -----------------------------------------------------------------------
 
+namespace {
+// A one-line field never holds a line break: a saved break would split its line in two and
+// shift every later record by one on the next load. A break that arrives anyway (pasted,
+// dropped, set by an assistive tool) becomes a blank, which is also how the field draws it,
+// so what is stored is what the user sees, and words on either side stay apart. A CR LF pair
+// is one break. A NUL goes the same way: loading stops at a NUL byte, so one saved in a line
+// would cut the file short.
+class OneLine : public QValidator {
+public:
+    explicit OneLine(QObject* parent) : QValidator(parent) {}
+    State validate(QString& input, int& pos) const override {
+        QString out;
+        out.reserve(input.size());
+        int newPos = pos;
+        for (qsizetype i = 0; i < input.size(); ++i) {
+            const QChar c = input.at(i);
+            if (c == QChar('\r') && i + 1 < input.size() && input.at(i + 1) == QChar('\n')) {
+                if (i + 1 < pos) --newPos;  // the pair shrinks to one character
+                ++i;
+                out += QChar(' ');
+            } else if (c == QChar('\r') || c == QChar('\n') || c == QChar(0x2028) ||
+                       c == QChar(0x2029) || c == QChar(0)) {
+                out += QChar(' ');
+            } else {
+                out += c;
+            }
+        }
+        if (out.size() != input.size()) pos = newPos;
+        input = out;
+        return Acceptable;
+    }
+};
+}  // namespace
+
 Edit::Edit(Container& parent, int left, int top, int width, int height, const Bytes& text)
     : Control(parent, new QLineEdit, left, top, width, height) {
     auto* e = static_cast<QLineEdit*>(widget_);
-    QObject::connect(e, &QLineEdit::textEdited, e, [this](const QString&) {
-        userEdited_ = true;
+    e->setValidator(new OneLine(e));
+    // textChanged rather than textEdited: a change made through the accessibility interface
+    // is the user's too, and only textChanged reports it.
+    QObject::connect(e, &QLineEdit::textChanged, e, [this](const QString&) {
+        if (updating_) return;
         if (OnChange) Guarded(OnChange);
     });
     SetText(text);
 }
 
 Bytes Edit::Text() const {
-    if (userEdited_) return FromQ(static_cast<QLineEdit*>(widget_)->text());
-    return text_;
+    const QString now = static_cast<QLineEdit*>(widget_)->text();
+    return now == QStringView(shown_) ? text_ : FromQ(now);
 }
 
 void Edit::SetText(const Bytes& text) {
-    text_ = text;
-    userEdited_ = false;
-    static_cast<QLineEdit*>(widget_)->setText(ToQ(text));
-}
-
-void Edit::UserType(const std::string& utf8) {
     auto* e = static_cast<QLineEdit*>(widget_);
-    e->setText(QString::fromUtf8(utf8));
-    emit e->textEdited(e->text());
+    text_ = text;
+    updating_ = true;
+    e->setText(ToQ(text));
+    updating_ = false;
+    shown_ = e->text().toStdU16String();
 }
 
 // ---- multi-line text ---------------------------------------------------------------------
@@ -564,20 +599,25 @@ Memo::Memo(Container& parent, int left, int top, int width, int height)
     m->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     QObject::connect(m, &QPlainTextEdit::textChanged, m, [this] {
         if (updating_) return;
-        userEdited_ = true;
+        touched_ = true;
         if (OnChange) Guarded(OnChange);
     });
 }
 
 void Memo::SyncFromUser() const {
-    if (!userEdited_) return;
-    text_ = FromQ(static_cast<QPlainTextEdit*>(widget_)->toPlainText());
-    userEdited_ = false;
+    if (!touched_) return;
+    touched_ = false;
+    // Converting the whole text costs time on a long log, so it happens only after a change
+    // the program did not make. An edit undone again shows the program's text once more, and
+    // its exact bytes count again.
+    const QString now = static_cast<QPlainTextEdit*>(widget_)->toPlainText();
+    edited_ = now != ToQ(text_);
+    userText_ = edited_ ? FromQ(now) : Bytes();
 }
 
 Bytes Memo::Text() const {
     SyncFromUser();
-    return text_;
+    return edited_ ? userText_ : text_;
 }
 
 namespace {
@@ -595,7 +635,9 @@ private:
 
 void Memo::SetText(const Bytes& text) {
     text_ = text;
-    userEdited_ = false;
+    touched_ = false;
+    edited_ = false;
+    userText_.clear();
     updating_ = true;
     auto* m = static_cast<QPlainTextEdit*>(widget_);
     const NoUndo noUndo(m);
@@ -605,6 +647,12 @@ void Memo::SetText(const Bytes& text) {
 
 void Memo::AppendLine(const Bytes& line) {
     SyncFromUser();
+    if (edited_) {
+        // The line goes after what is on show, the user's text included.
+        text_ = std::move(userText_);
+        userText_.clear();
+        edited_ = false;
+    }
     const bool clean = text_.empty() ||
                        (text_.size() >= 2 && text_.compare(text_.size() - 2, 2, "\r\n") == 0);
     const Bytes piece = clean ? line + "\r\n" : "\r\n" + line;
@@ -644,69 +692,84 @@ void Memo::SetReadOnly(bool on) { static_cast<QPlainTextEdit*>(widget_)->setRead
 
 void Memo::SetTabLeaves(bool on) { static_cast<QPlainTextEdit*>(widget_)->setTabChangesFocus(on); }
 
-void Memo::UserType(const std::string& utf8) {
-    // Goes through textChanged exactly as typing does.
-    static_cast<QPlainTextEdit*>(widget_)->setPlainText(QString::fromUtf8(utf8));
-}
-
 // ---- combo box ---------------------------------------------------------------------------
 
+// The wheel over a combo box that does not have the focus must not step through its items:
+// the user is scrolling past it, not choosing a value, and every step would be a change
+// written into the file.
+class ComboBox::WheelGuard : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::Wheel && !static_cast<QWidget*>(watched)->hasFocus()) {
+            e->ignore();  // passes on to the window, as over any place that does not scroll
+            return true;
+        }
+        return false;
+    }
+};
+
 ComboBox::ComboBox(Container& parent, int left, int top, int width, int height)
-    : Control(parent, new QComboBox, left, top, width, height) {
+    : Control(parent, new QComboBox, left, top, width, height), wheelGuard_(std::make_unique<WheelGuard>()) {
     auto* c = static_cast<QComboBox*>(widget_);
     c->setEditable(true);
     c->setInsertPolicy(QComboBox::NoInsert);
-    QObject::connect(c->lineEdit(), &QLineEdit::textEdited, c, [this](const QString&) {
-        userEdited_ = true;
-        if (OnChange) Guarded(OnChange);
-    });
-    QObject::connect(c, &QComboBox::activated, c, [this](int index) {
-        if (index < 0 || index >= static_cast<int>(items_.size())) return;
-        text_ = items_[static_cast<size_t>(index)];
-        userEdited_ = false;
+    // Inline completion would turn a typed "1" into "10" behind the user's back, and commit
+    // it when the field is left.
+    c->setCompleter(nullptr);
+    c->lineEdit()->setValidator(new OneLine(c->lineEdit()));
+    // Qt's default lets the wheel take the focus; the focus comes from a click or the keyboard.
+    c->setFocusPolicy(Qt::StrongFocus);
+    c->installEventFilter(wheelGuard_.get());
+    // Every way the user changes the text ends here: typing, pasting, an item chosen from the
+    // list or stepped to with the keys, an assistive tool. Qt also rewrites the text with
+    // itself (an item equal to the typed text taken on Enter or on leaving), which is no
+    // change, and an item chosen that equals the text is none either.
+    QObject::connect(c->lineEdit(), &QLineEdit::textChanged, c, [this](const QString& now) {
+        if (updating_ || now == QStringView(seen_)) return;
+        seen_ = now.toStdU16String();
         if (OnChange) Guarded(OnChange);
     });
 }
+
+ComboBox::~ComboBox() { widget_->removeEventFilter(wheelGuard_.get()); }
+
+namespace {
+// Makes Qt's current item the one whose text is `text`, or none.
+void selectItemShowing(QComboBox* c, const QString& text) {
+    c->setCurrentIndex(c->findText(text, Qt::MatchFixedString | Qt::MatchCaseSensitive));
+}
+}  // namespace
 
 void ComboBox::AddItem(const Bytes& item) {
     items_.push_back(item);
     auto* c = static_cast<QComboBox*>(widget_);
     const QSignalBlocker block(c);
+    updating_ = true;
     const QString keep = c->currentText();
-    c->addItem(ToQ(item));
+    c->addItem(ToQ(item));  // the first item becomes the current one and replaces the text
+    selectItemShowing(c, keep);
     c->setEditText(keep);
+    updating_ = false;
 }
 
 Bytes ComboBox::Text() const {
-    if (userEdited_) return FromQ(static_cast<QComboBox*>(widget_)->currentText());
-    return text_;
+    const QString now = static_cast<QComboBox*>(widget_)->currentText();
+    return now == QStringView(shown_) ? text_ : FromQ(now);
 }
 
 void ComboBox::SetText(const Bytes& text) {
+    auto* c = static_cast<QComboBox*>(widget_);
     text_ = text;
-    userEdited_ = false;
-    auto* c = static_cast<QComboBox*>(widget_);
     const QSignalBlocker block(c);
-    const QSignalBlocker blockEdit(c->lineEdit());
-    c->setEditText(ToQ(text));
-}
-
-void ComboBox::UserType(const std::string& utf8) {
-    auto* c = static_cast<QComboBox*>(widget_);
-    {
-        const QSignalBlocker block(c);
-        c->lineEdit()->setText(QString::fromUtf8(utf8));
-    }
-    emit c->lineEdit()->textEdited(c->lineEdit()->text());
-}
-
-void ComboBox::UserSelect(int index) {
-    auto* c = static_cast<QComboBox*>(widget_);
-    {
-        const QSignalBlocker block(c);
-        c->setCurrentIndex(index);
-    }
-    emit c->activated(index);
+    updating_ = true;
+    // Qt's current item follows the text: otherwise leaving the box, or Enter, "restores" the
+    // item Qt still holds, and the wheel and the arrow keys step from the wrong place.
+    const QString shown = ToQ(text);
+    selectItemShowing(c, shown);
+    c->setEditText(shown);
+    updating_ = false;
+    shown_ = c->currentText().toStdU16String();
+    seen_ = shown_;
 }
 
 // ---- panel, bevel, image -----------------------------------------------------------------

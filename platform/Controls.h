@@ -229,23 +229,25 @@ public:
 class Edit : public Control {
 public:
     Edit(Container& parent, int left, int top, int width, int height, const Bytes& text);
-    // The bytes last set, or the user's text as CP932 once the user has edited it.
+    // The bytes last set, as long as the field still shows them; otherwise the text on show,
+    // as CP932. The field holds one line: a line break that reaches it becomes a blank.
     Bytes Text() const;
     void SetText(const Bytes& text);
-    // Types text as the user would (tests): replaces the text and marks it edited.
-    void UserType(const std::string& utf8);
+    // Runs after each change of the text that the program did not make: typing, pasting,
+    // an assistive tool.
     std::function<void()> OnChange;
 
 private:
     Bytes text_;
-    bool userEdited_ = false;
+    std::u16string shown_;  // what the field showed right after text_ was set
     bool updating_ = false;
 };
 
 class Memo : public Control {
 public:
     Memo(Container& parent, int left, int top, int width, int height);
-    // Whole text: lines separated by CR LF.
+    // Whole text: lines separated by CR LF. The bytes last set or appended, as long as the
+    // field still shows them; otherwise the text on show, as CP932.
     Bytes Text() const;
     void SetText(const Bytes& text);
     void Clear() { SetText(Bytes()); }
@@ -261,36 +263,42 @@ public:
     // Tab moves the focus out (rather than typing a tab).
     void SetTabLeaves(bool on);
 
-    // Types text as the user would (tests): replaces the text, marks it edited.
-    void UserType(const std::string& utf8);
+    // Runs after each change of the text that the program did not make.
     std::function<void()> OnChange;
 
 private:
     void SyncFromUser() const;
-    mutable Bytes text_;
-    mutable bool userEdited_ = false;
+    Bytes text_;                    // the program's text: set and appended
+    mutable Bytes userText_;        // the text on show as CP932, when it differs from text_
+    mutable bool edited_ = false;   // the text on show is not the program's
+    mutable bool touched_ = false;  // changed by someone else since edited_ was worked out
     bool updating_ = false;
 };
 
 class ComboBox : public Control {
 public:
     ComboBox(Container& parent, int left, int top, int width, int height);
+    ~ComboBox() override;
     void AddItem(const Bytes& item);
     const std::vector<Bytes>& Items() const { return items_; }
+    // As Edit's: the bytes last set while the box still shows them, else the text on show.
     Bytes Text() const;
-    // Sets the text without running OnChange.
+    // Sets the text without running OnChange; the item equal to it, if any, becomes the
+    // list's current item.
     void SetText(const Bytes& text);
-    // Runs after each change of the text by the user: a keystroke or an item chosen.
+    // Runs after each change of the text by the user: a keystroke that changes the typed
+    // text, an item chosen from the list (or stepped to with the keys or the wheel while the
+    // box has the focus) that differs from the text, a change by an assistive tool. Entering
+    // and leaving the box, Enter and Escape change nothing.
     std::function<void()> OnChange;
 
-    // Tests: the user types `utf8` (the whole new text) / picks item i.
-    void UserType(const std::string& utf8);
-    void UserSelect(int index);
-
 private:
+    class WheelGuard;
+    std::unique_ptr<WheelGuard> wheelGuard_;
     std::vector<Bytes> items_;
     Bytes text_;
-    bool userEdited_ = false;
+    std::u16string shown_;  // what the box showed right after text_ was set
+    std::u16string seen_;   // the text as OnChange last saw it, or as the program set it
     bool updating_ = false;
 };
 

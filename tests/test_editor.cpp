@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "support/Act.h"
 #include "support/WindowSetTest.h"
 
 namespace {
@@ -28,8 +29,10 @@ std::string Joined(const Lines& lines) {
 
 class EditorTest : public WindowSetTest {
 protected:
-    // Opens a file with these lines through the editor's own Open button.
+    // Opens a file with these lines through the editor's own Open button, in the editor's
+    // window on screen (the user types into its fields afterwards).
     std::string Open(const Lines& lines) {
+        Form1->Show();
         const std::string path = TempDir() + "/set.kqb";
         WriteFile(path, Joined(lines));
         fake().dialogAnswers.push_back(DialogPath(path));
@@ -57,12 +60,12 @@ protected:
 
     static void TypeGroup(const Lines& six) {
         TForm1& e = *Form1;
-        e.Edit2.UserType(six[0]);
-        e.Edit3.UserType(six[1]);
-        e.Edit4.UserType(six[2]);
-        e.Edit5.UserType(six[3]);
-        e.Edit6.UserType(six[4]);
-        e.Edit7.UserType(six[5]);
+        TypeInto(e.Edit2, six[0]);
+        TypeInto(e.Edit3, six[1]);
+        TypeInto(e.Edit4, six[2]);
+        TypeInto(e.Edit5, six[3]);
+        TypeInto(e.Edit6, six[4]);
+        TypeInto(e.Edit7, six[5]);
     }
 
     static Lines HeaderNames() { return {"FontSize", "Font", "Time", "BorR"}; }
@@ -211,7 +214,7 @@ TEST_P(EditorAddTest, InsertsTheSixFieldsAfterTheGroupOnShow) {
     const Lines namesBefore = FieldNames();
     const std::string titleBefore = Form1->Edit1.Text();
     TypeGroup({"a", "b", "c", "d", "e", "f"});
-    Form1->Edit1.UserType("not written");
+    TypeInto(Form1->Edit1, "not written");
 
     Click(Form1->BitBtn6);
 
@@ -256,7 +259,7 @@ TEST_F(EditorTest, ChangeRightAfterAddEmptiesTheAddedRecordAndWritesTheTitle) {
     Open(SetLines(1));
     TypeGroup(kAbcdef);
     Click(Form1->BitBtn6);
-    Form1->Edit1.UserType("New title");
+    TypeInto(Form1->Edit1, "New title");
     Click(Form1->BitBtn5);
     EXPECT_EQ(Bank(), Concat({{"New title", "h1", "h2", "h3", "", "h5", "h6"}, Lines(6, ""),
                               {"0.0", "0.1", "0.2", "0.3", "0.4", "0.5"}}));
@@ -287,13 +290,13 @@ class EditorLineBreakTest : public EditorTest, public ::testing::WithParamInterf
 TEST_P(EditorLineBreakTest, BreaksInTheQuestionFieldAreStoredAsSlashes) {
     const std::string path = Open(SetLines(1));
     Press("N");
-    Form1->Edit3.UserType(GetParam().typed);
+    TypeInto(Form1->Edit3, GetParam().typed);
     Click(Form1->BitBtn5);
     EXPECT_EQ(Bank()[8], S(GetParam().stored));
     EXPECT_EQ(Bank().size(), 13u);
 
     // Added records get the same treatment, and a saved set loads back whole.
-    Form1->Edit3.UserType(GetParam().typed);
+    TypeInto(Form1->Edit3, GetParam().typed);
     Click(Form1->BitBtn6);
     EXPECT_EQ(Bank()[14], S(GetParam().stored));
     fake().dialogAnswers.push_back(DialogPath(path));
@@ -336,7 +339,7 @@ TEST_P(EditorClearTest, EmptiesTheSixFieldsAndNamesThem) {
     else
         Open(SetLines(c.records));
     Press(c.keys);
-    Form1->Edit1.UserType("title typed");
+    TypeInto(Form1->Edit1, "title typed");
     const Lines bank = Bank();
     Click(Form1->BitBtn9);
     EXPECT_EQ(Fields(), (Lines{"title typed", "", "", "", "", "", ""}));
@@ -369,7 +372,7 @@ TEST_P(EditorMoveTest, MovesTheRecordOnShowToTheEnd) {
     Press(c.keys);
     const Lines before = Bank();
     const int line = Form1->GetEditLine();
-    Form1->Edit2.UserType("typed");
+    TypeInto(Form1->Edit2, "typed");
     Click(Form1->BitBtn10);
     EXPECT_EQ(Bank(), c.expected.empty() ? before : c.expected);
     EXPECT_EQ(Form1->GetEditLine(), line);
@@ -410,7 +413,7 @@ TEST_F(EditorTest, ChangePastTheEndWritesTheLinesThatExistThenFails) {
     Open(lines);
     Press("L");
     fake().messages.clear();
-    Form1->Edit1.UserType("T2");
+    TypeInto(Form1->Edit1, "T2");
     TypeGroup(kAbcdef);
 
     Click(Form1->BitBtn5);
@@ -532,9 +535,9 @@ TEST_F(EditorTest, SaveWritesTheLinesToTheChosenFile) {
 
 TEST_F(EditorTest, TypingASizeWritesEachKeystrokeIntoLineOne) {
     Open(SetLines(1));
-    Form1->ComboBox3.UserType("1");
+    TypeInto(Form1->ComboBox3, "1");
     EXPECT_EQ(Bank()[1], "1");
-    Form1->ComboBox3.UserType("14");
+    TypeInto(Form1->ComboBox3, "14");
     EXPECT_EQ(Bank()[1], "14");
     EXPECT_EQ(Form1->Edit2.Text(), "14");  // the header's FontSize field
     for (platform::Control* f : std::initializer_list<platform::Control*>{
@@ -546,14 +549,14 @@ TEST_F(EditorTest, TypingASizeWritesEachKeystrokeIntoLineOne) {
 TEST_F(EditorTest, ChoosingAFaceOnARecordWritesLineTwoButNotTheFields) {
     Open(SetLines(1));
     Press("N");
-    Form1->ComboBox1.UserSelect(2);
+    Choose(Form1->ComboBox1, 2);
     EXPECT_EQ(Bank()[2], S("ＭＳ 明朝"));
     EXPECT_EQ(Form1->Edit3.Text(), "0.1");
     EXPECT_EQ(Form1->Edit2.font().Name(), S("ＭＳ 明朝"));
     EXPECT_EQ(Form1->Edit1.font().Name(), S("ＭＳ Ｐゴシック"));
 
     Press("N");  // back on the header: the Font field follows the combo
-    Form1->ComboBox1.UserType("Foo");
+    TypeInto(Form1->ComboBox1, "Foo");
     EXPECT_EQ(Form1->Edit3.Text(), "Foo");
     EXPECT_EQ(Bank()[2], "Foo");
 }
@@ -561,11 +564,85 @@ TEST_F(EditorTest, ChoosingAFaceOnARecordWritesLineTwoButNotTheFields) {
 TEST_F(EditorTest, NonNumericSizeWritesTheTextAndSizeZero) {
     Open(SetLines(1));
     Press("N");
-    Form1->ComboBox3.UserType("abc");
+    TypeInto(Form1->ComboBox3, "abc");
     EXPECT_EQ(Bank()[1], "abc");
     EXPECT_EQ(Form1->Edit4.font().Size(), 0);
     EXPECT_EQ(Form1->Edit2.Text(), "0.0");
     EXPECT_TRUE(fake().Errors().empty());
+}
+
+// ---- the user's hands on the fields ---------------------------------------------------------
+
+// Visiting the font combos without changing them rewrites no header line: a face the combo
+// does not list ("Arial") and an empty size stay as the file has them, byte for byte.
+TEST_F(EditorTest, FontCombosVisitedButNotChangedRewriteNoHeaderLine) {
+    Lines lines = SetLines(1);
+    lines[1] = "";
+    lines[2] = "Arial";
+    const std::string path = Open(lines);
+    ASSERT_EQ(Form1->ComboBox1.Text(), S("ＭＳ Ｐゴシック"));
+    ASSERT_EQ(Form1->ComboBox3.Text(), "12");
+    for (platform::ComboBox* combo : {&Form1->ComboBox1, &Form1->ComboBox3}) {
+        ClickInto(*combo);
+        ClickInto(Form1->Edit1);
+        ClickInto(*combo);
+        PressKey(Qt::Key_Return);
+        PressKey(Qt::Key_Escape);
+        ClickInto(Form1->Edit1);
+        Wheel(*combo, 120);
+        Wheel(*combo, -120);
+    }
+    EXPECT_EQ(Form1->ComboBox1.Text(), S("ＭＳ Ｐゴシック"));
+    EXPECT_EQ(Form1->ComboBox3.Text(), "12");
+    EXPECT_EQ(Form1->Edit2.font().Size(), 12);
+    fake().dialogAnswers.push_back(DialogPath(path));
+    Click(Form1->BitBtn3);
+    EXPECT_EQ(ReadFile(path), Joined(lines));
+
+    // A typed "1" stays "1": nothing completes it to "10", not even on leaving the box.
+    TypeInto(Form1->ComboBox3, "1");
+    PressKey(Qt::Key_Return);
+    ClickInto(Form1->Edit1);
+    EXPECT_EQ(Form1->ComboBox3.Text(), "1");
+    EXPECT_EQ(Bank()[1], "1");
+    EXPECT_EQ(Bank()[2], "Arial");
+}
+
+// A break pasted into a one-line field is stored as a blank, so the record keeps its six
+// lines in the file and every later record stays in place.
+TEST_F(EditorTest, ABreakPastedIntoAOneLineFieldKeepsTheRecordWhole) {
+    const std::string path = Open(SetLines(2));
+    Press("N");
+    PasteInto(Form1->Edit4, "x\ny");
+    PasteInto(Form1->Edit7, "p\r\nq\r\n");
+    Click(Form1->BitBtn5);
+    EXPECT_EQ(Bank()[9], "x y");
+    EXPECT_EQ(Bank()[12], "p q ");
+    fake().dialogAnswers.push_back(DialogPath(path));
+    Click(Form1->BitBtn3);
+    questions::LineList reloaded;
+    reloaded.LoadFromFile(Native(path));
+    ASSERT_EQ(reloaded.Count(), 19);
+    EXPECT_EQ(reloaded.Get(13), "1.0");
+}
+
+// Text set by an assistive tool is the user's: Change writes it, and in a font combo it is a
+// change of the header line at once.
+TEST_F(EditorTest, AnAssistiveToolsEditsAreWrittenLikeTypedOnes) {
+    Open(SetLines(1));
+    Press("N");
+    SetTextByAccessibility(Form1->Edit4, "正答");
+    SetTextByAccessibility(Form1->Edit3, "上\n下");
+    Click(Form1->BitBtn5);
+    EXPECT_EQ(Bank()[9], S("正答"));
+    EXPECT_EQ(Bank()[8], S("上/下"));
+
+    SetTextByAccessibility(Form1->ComboBox3, "16");
+    SetTextByAccessibility(Form1->ComboBox1, "ＭＳ 明朝");
+    EXPECT_EQ(Bank()[1], "16");
+    EXPECT_EQ(Bank()[2], S("ＭＳ 明朝"));
+    EXPECT_EQ(Form1->Edit4.font().Size(), 16);
+    EXPECT_EQ(Form1->Edit4.font().Name(), S("ＭＳ 明朝"));
 }
 
 // ---- the list shared with the quiz ---------------------------------------------------------

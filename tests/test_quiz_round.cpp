@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "support/Act.h"
 #include "test_quiz_support.h"
 
 using platform::Color;
@@ -180,7 +181,7 @@ TEST_F(QuizTest, TheCaptionDecidesNotThePosition) {
 TEST_F(QuizTest, UserTextInTheQuestionAreaIsWhatTheLogRecords) {
     LoadLines(NumberedSet(2));
     Click(kiptestmain->BitBtn3);
-    kiptestmain->Memo1.UserType("typed");
+    TypeInto(kiptestmain->Memo1, "typed");
     const std::vector<std::string> b = Captions();
     Answer(false);
     EXPECT_EQ(QuestionLog(), "1. typed\r\n    " + b[0] + "   " + b[1] + "   " + b[2] + "   " + b[3] + "\r\n \r\n");

@@ -9,6 +9,7 @@
 
 #include "questions/Errors.h"
 #include "questions/SafeFile.h"
+#include "support/Act.h"
 #include "support/WindowSetTest.h"
 
 namespace {
@@ -89,7 +90,7 @@ TEST_F(ResultWindowTest, ScoreLineBeforeAnyLoadEndsWithDefaultTitle) {
 TEST_F(ResultWindowTest, ScoreLinesUseCaptionsOfTheLastShowing) {
     LoadQuiz(S("漢字テスト"));
     Form2->Show();
-    Form2->Edit1.UserType("山田");
+    TypeInto(Form2->Edit1, "山田");
     fake().date = "2027/05/05";  // not read again until the next showing
     Click(Form2->BtnInsert);
     Click(Form2->BtnInsert);
@@ -98,9 +99,16 @@ TEST_F(ResultWindowTest, ScoreLinesUseCaptionsOfTheLastShowing) {
     EXPECT_EQ(Form2->Memo1.Text(), "");
 }
 
+TEST_F(ResultWindowTest, ABreakPastedIntoTheNameStaysOnTheScoreLine) {
+    Form2->Show();
+    PasteInto(Form2->Edit1, "山\r\n田");
+    Click(Form2->BtnInsert);
+    EXPECT_EQ(Form2->Memo2.Text(), S("山 田") + "  0%  0  2026/12/16 KipKipTest\r\n");
+}
+
 TEST_F(ResultWindowTest, ScoreLineAfterTypedTextStartsOnANewLine) {
     Form2->Show();
-    Form2->Memo2.UserType("note");
+    TypeInto(Form2->Memo2, "note");
     Click(Form2->BtnInsert);
     EXPECT_EQ(Form2->Memo2.Text(), "note\r\nNAME  0%  0  2026/12/16 KipKipTest");
 }

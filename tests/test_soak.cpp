@@ -9,6 +9,7 @@
 #include <optional>
 #include <random>
 
+#include "support/Act.h"
 #include "test_quiz_support.h"
 
 using namespace quiz;
@@ -199,12 +200,12 @@ TEST_F(SoakTest, TenThousandQuestionsThroughTheRealWindows) {
     const auto typeGroup = [&] {
         const std::string tag = "e" + std::to_string(steps);
         const bool twoLines = chance(30);
-        e.Edit2.UserType(tag + "h");
-        e.Edit3.UserType(twoLines ? tag + "q\nsecond" : tag + "q");
-        e.Edit4.UserType(tag + "c");
-        e.Edit5.UserType(tag + "w1");
-        e.Edit6.UserType(tag + "w2");
-        e.Edit7.UserType("誤答" + tag);
+        TypeInto(e.Edit2, tag + "h");
+        TypeInto(e.Edit3, twoLines ? tag + "q\nsecond" : tag + "q");
+        TypeInto(e.Edit4, tag + "c");
+        TypeInto(e.Edit5, tag + "w1");
+        TypeInto(e.Edit6, tag + "w2");
+        TypeInto(e.Edit7, "誤答" + tag);
         return Lines{tag + "h", twoLines ? tag + "q/second" : tag + "q", tag + "c", tag + "w1", tag + "w2",
                      S("誤答") + tag};
     };

@@ -1,0 +1,41 @@
+#pragma once
+// The user's hands: acts on the controls' Qt widgets with the events a person, the desktop
+// or an assistive tool produces (mouse clicks, key presses, the clipboard, the wheel, the
+// accessibility interface). Each helper works on a control whose window is shown: it makes
+// that window the active one first, as a user does by clicking into it, and throws
+// std::logic_error when the control cannot be reached (hidden, disabled, focus refused).
+#include <string>
+
+#include <Qt>
+
+namespace platform {
+class Control;
+class ComboBox;
+}  // namespace platform
+
+// A left click into the control (for a combo box, into its typing area), which gives it
+// the keyboard focus.
+void ClickInto(platform::Control& c);
+
+// Clicks into the field, selects its whole text (Ctrl+A) and types `utf8` key by key, so the
+// typed text replaces what was there; an empty `utf8` deletes it. A line break in `utf8`
+// (LF, CR or CR LF) is a press of Return. Characters outside ASCII arrive as key presses that
+// carry their text, as a keyboard layout or an input method delivers them.
+void TypeInto(platform::Control& c, const std::string& utf8);
+
+// Clicks into the field, selects its whole text and pastes `utf8` from the clipboard (Ctrl+V).
+void PasteInto(platform::Control& c, const std::string& utf8);
+
+// One key press on the widget that has the keyboard focus now.
+void PressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+
+// Turns the mouse wheel over the middle of the control, whatever has the focus; `delta` in
+// eighths of a degree (120 is one notch; positive turns away from the user).
+void Wheel(platform::Control& c, int delta);
+
+// Opens the combo box's list with a click on its arrow and clicks item `index`.
+void Choose(platform::ComboBox& c, int index);
+
+// Sets the field's whole text as an assistive tool does, through the accessibility
+// interface's editable text (for a combo box, that of its typing area).
+void SetTextByAccessibility(platform::Control& c, const std::string& utf8);
