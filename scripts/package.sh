@@ -9,19 +9,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build/package"
 
-bash "$root/scripts/setup-deps.sh"
-tools=(dpkg-dev lintian appstream desktop-file-utils)
-missing=()
-for p in "${tools[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  SUDO=""
-  [ "$(id -u)" -eq 0 ] || SUDO="sudo"
-  export DEBIAN_FRONTEND=noninteractive
-  $SUDO apt-get update -qq
-  $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+bash "$root/scripts/setup-deps.sh" dpkg-dev lintian appstream desktop-file-utils
 
 # Debian's hardening and optimisation flags, as a Debian package build would pass them, with
 # every hardening feature on (immediate binding as well).

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the program and its tests need, skipping what is already there.
+# Installs the Debian packages the program and its tests need, and any packages named on its
+# command line (other scripts' tools), skipping what is already there.
 set -euo pipefail
 pkgs=(
   build-essential cmake ninja-build pkg-config
@@ -10,6 +11,7 @@ pkgs=(
   xvfb openbox xdotool imagemagick x11-utils python3 desktop-file-utils dbus-daemon
   # the fuzz targets build with clang's libFuzzer and its sanitizer runtimes
   clang libclang-rt-14-dev
+  "$@"
 )
 missing=()
 for p in "${pkgs[@]}"; do

@@ -10,15 +10,13 @@ here=$(cd "$(dirname "$0")" && pwd)
 program=$(realpath "$1")
 shot=${2:-}
 . "$here/xvfb.sh"
-work=$(mktemp -d)
-trap 'stop_all; [ -n "${KEEP:-}" ] || rm -rf "$work"' EXIT
+WORK=$(mktemp -d)
+trap 'stop_all; [ -n "${KEEP:-}" ] || rm -rf "$WORK"' EXIT
 start_xvfb
 start_wm
-export XDG_RUNTIME_DIR="$work/runtime"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
 
 # Three records whose four choices are all the right answer; four seconds a question.
-python3 - "$work/keys.kqb" <<'PY'
+python3 - "$WORK/keys.kqb" <<'PY'
 import sys
 lines = ["Keys", "12", "", "4", "", "", ""]
 for k in range(1, 4):
@@ -26,24 +24,14 @@ for k in range(1, 4):
 open(sys.argv[1], "wb").write(("\r\n".join(lines) + "\r\n").encode("cp932"))
 PY
 
-cd "$work"
-"$program" >"$work/app.log" 2>&1 &
-APP_PID=$!
-main=$(wait_window '楓舎フリーウェア' 30)
-eval "$(xdotool getwindowgeometry --shell "$main")"
-menu=$((HEIGHT - 312))
-click() { xdotool mousemove --window "$1" "$2" "$3" click 1; }
-
-click "$main" 459 $((menu + 233))
-dialog=$(wait_window '^Open$' 20)
-xdotool windowfocus --sync "$dialog"
-xdotool type --delay 5 "$work/keys.kqb"
-xdotool key Return
-wait_window 'KipTEST .*keys.kqb' 20 >/dev/null
-xdotool windowactivate --sync "$main"
+cd "$WORK"
+start_program "$program"
+main_window
+load_through_dialog "$WORK/keys.kqb"
+xdotool windowactivate --sync "$MAIN"
 
 # Start puts the focus on the first answer button; Return answers the first question.
-click "$main" 459 $((menu + 171))
+click_start
 sleep 0.3
 xdotool key Return
 # The second question runs out: its answers lock after 4 s and it times out after 5 s.
@@ -60,14 +48,9 @@ for _ in $(seq 1 8); do xdotool key Return; sleep 0.1; done
 result=$(wait_window 'お疲れ様でした' 30)
 
 click "$result" 476 268
-save=$(wait_window '^Save As$' 20)
-xdotool windowfocus --sync "$save"
-xdotool key ctrl+a
-xdotool type --delay 5 "$work/answers.txt"
-xdotool key Return
-for _ in $(seq 1 100); do [ -s "$work/answers.txt" ] && break; sleep 0.1; done
+save_through_dialog "$WORK/answers.txt"
 
-python3 - "$work/answers.txt" <<'PY'
+python3 - "$WORK/answers.txt" <<'PY'
 import sys
 lines = open(sys.argv[1], "rb").read().split(b"\r\n")
 assert lines[-1] == b"", "the log must end with CR LF"

@@ -9,16 +9,14 @@ here=$(cd "$(dirname "$0")" && pwd)
 program=$(realpath "$1")
 shot=${2:-}
 . "$here/xvfb.sh"
-work=$(mktemp -d)
-trap 'stop_all; [ -n "${KEEP:-}" ] || rm -rf "$work"' EXIT
+WORK=$(mktemp -d)
+trap 'stop_all; [ -n "${KEEP:-}" ] || rm -rf "$WORK"' EXIT
 start_xvfb
 start_wm
-export XDG_RUNTIME_DIR="$work/runtime"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
 
 # A folder and a file name that Shift-JIS cannot spell (U+301C, é), as Japanese input
 # methods and other languages' users name them.
-dir="$work/問題集〜café"
+dir="$WORK/問題集〜café"
 mkdir "$dir"
 python3 - "$dir/テスト〜1.kqb" <<'PY'
 import sys
@@ -29,11 +27,10 @@ open(sys.argv[1], "wb").write(("\r\n".join(lines) + "\r\n").encode("cp932"))
 PY
 
 cd "$dir"
-"$program" "テスト〜1.kqb" >"$work/app.log" 2>&1 &
-APP_PID=$!
+start_program "$program" "テスト〜1.kqb"
 # The caption shows the whole path, with "?" where Shift-JIS has no such character.
-main=$(wait_window 'KipTEST .*/問題集.*caf\?/テスト.*1\.kqb$' 30)
-echo "caption: $(xdotool getwindowname "$main")"
+main_window 'KipTEST .*/問題集.*caf\?/テスト.*1\.kqb$'
+echo "caption: $(xdotool getwindowname "$MAIN")"
 if xdotool search --onlyvisible --name 'KipKip TEST ver1.3' >/dev/null 2>&1; then
   echo "an error was reported for a file that is there" >&2; exit 1
 fi
@@ -41,9 +38,7 @@ sleep 0.5
 [ -n "$shot" ] && import -window root "$shot"
 
 # Load: the dialog opens in the file's folder, with the file chosen.
-eval "$(xdotool getwindowgeometry --shell "$main")"
-menu=$((HEIGHT - 312))
-xdotool mousemove --window "$main" 459 $((menu + 233)) click 1
+click_load
 dialog=$(wait_window '^Open$' 20)
 xdotool windowfocus --sync "$dialog"
 xdotool key Return  # takes the name the dialog starts with
@@ -54,8 +49,7 @@ fi
 kill "$APP_PID"; wait "$APP_PID" 2>/dev/null || true
 
 # A missing file: the standard error report, and the program goes on.
-"$program" "$work/missing.kqb" >"$work/app2.log" 2>&1 &
-APP_PID=$!
+start_program "$program" "$WORK/missing.kqb"
 report=$(wait_window 'KipKip TEST ver1.3' 30)
 xdotool windowfocus --sync "$report"
 xdotool key Return

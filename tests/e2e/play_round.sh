@@ -8,15 +8,13 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 program=$(realpath "$1")
 . "$here/xvfb.sh"
-work=$(mktemp -d)
-trap 'stop_all; [ -n "${KEEP:-}" ] || rm -rf "$work"' EXIT
+WORK=$(mktemp -d)
+trap 'stop_all; [ -n "${KEEP:-}" ] || rm -rf "$WORK"' EXIT
 start_xvfb
-export XDG_RUNTIME_DIR="$work/runtime"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
 
 # Five records whose four choices are all the right answer, so any press is correct and the
 # log is known whatever the draw. Record k: hint Hk, question Qk, answer Ak.
-python3 - "$work/round.kqb" <<'PY'
+python3 - "$WORK/round.kqb" <<'PY'
 import sys
 lines = ["Round", "12", "", "60", "", "", ""]
 for k in range(1, 6):
@@ -24,42 +22,26 @@ for k in range(1, 6):
 open(sys.argv[1], "wb").write(("\r\n".join(lines) + "\r\n").encode("cp932"))
 PY
 
-cd "$work"
-"$program" >"$work/app.log" 2>&1 &
-APP_PID=$!
-main=$(wait_window '楓舎フリーウェア' 30)
-eval "$(xdotool getwindowgeometry --shell "$main")"
-menu=$((HEIGHT - 312))
-click() { xdotool mousemove --window "$1" "$2" "$3" click 1; }
-
-# Load through the open dialog: type the file's path into its name field.
-click "$main" 459 $((menu + 233))
-dialog=$(wait_window '^Open$' 20)
-xdotool windowfocus --sync "$dialog"
-xdotool type --delay 5 "$work/round.kqb"
-xdotool key Return
-wait_window 'KipTEST .*round.kqb' 20 >/dev/null
+cd "$WORK"
+start_program "$program"
+main_window
+load_through_dialog "$WORK/round.kqb"
 
 # Record every question: the help menu's last item.
-xdotool windowfocus --sync "$main"
+xdotool windowfocus --sync "$MAIN"
 xdotool key alt+h
 xdotool key Down Down Down Down Return
 
 # Start, then ten answers on the first button; presses queue up and are handled in order.
-click "$main" 459 $((menu + 171))
-for _ in $(seq 1 10); do click "$main" 200 $((menu + 136)); done
+click_start
+for _ in $(seq 1 10); do click_answer; done
 result=$(wait_window 'お疲れ様でした' 30)
 
 # Save the answer log through the save dialog.
 click "$result" 476 268
-save=$(wait_window '^Save As$' 20)
-xdotool windowfocus --sync "$save"
-xdotool key ctrl+a
-xdotool type --delay 5 "$work/answers.txt"
-xdotool key Return
-for _ in $(seq 1 100); do [ -s "$work/answers.txt" ] && break; sleep 0.1; done
+save_through_dialog "$WORK/answers.txt"
 
-python3 - "$work/answers.txt" <<'PY'
+python3 - "$WORK/answers.txt" <<'PY'
 import sys
 data = open(sys.argv[1], "rb").read()
 mark = b"\x81\x9b"  # the correct-answer mark

@@ -5,21 +5,17 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/xvfb.sh"
-trap stop_all EXIT
+WORK=$(mktemp -d)
+trap 'stop_all; rm -rf "$WORK"' EXIT
 start_xvfb
-export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
-chmod 700 "$XDG_RUNTIME_DIR"
-"$1" >/tmp/kiptest-smoke.log 2>&1 &
-APP_PID=$!
-id=$(wait_window '楓舎フリーウェア' 30)
-eval "$(xdotool getwindowgeometry --shell "$id")"
-echo "main window $id at ${X},${Y} size ${WIDTH}x${HEIGHT}"
+start_program "$1"
+main_window
+echo "main window $MAIN at ${X},${Y} size ${WIDTH}x${HEIGHT}"
 # Client area 502 wide; the menu bar adds height above the 312-pixel client area.
 [ "$WIDTH" -eq 502 ] || { echo "unexpected width $WIDTH" >&2; exit 1; }
 [ "$HEIGHT" -gt 312 ] || { echo "unexpected height $HEIGHT" >&2; exit 1; }
 # Press the Close button (client 421,250 77x29, below the menu bar) with a real click.
-menu=$((HEIGHT - 312))
-xdotool mousemove --window "$id" 459 $((menu + 264)) click 1
+click_close
 for _ in $(seq 1 50); do
   kill -0 "$APP_PID" 2>/dev/null || break
   sleep 0.1

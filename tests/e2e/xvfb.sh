@@ -1,5 +1,7 @@
 # Shared by the end-to-end scripts: a private X server for the program under test.
-# Sourced; defines start_xvfb, start_wm, wait_window and stop_all.
+# Sourced; defines start_xvfb, start_wm, start_program, wait_window, the main window's
+# controls (main_window, click, click_load, click_start, click_answer) and the file dialogs
+# (load_through_dialog, save_through_dialog), and stop_all.
 set -euo pipefail
 
 start_xvfb() {
@@ -25,7 +27,9 @@ start_xvfb() {
 
 # A window manager, so that the program's windows get the keyboard focus as on a desktop.
 start_wm() {
-  openbox --sm-disable >/dev/null 2>&1 &
+  # openbox's own configuration (HOME points away from a user's rc.xml), so the frame is
+  # always the same.
+  HOME="${WORK:-$(mktemp -d)}" openbox --sm-disable >/dev/null 2>&1 &
   WM_PID=$!
   for _ in $(seq 1 100); do
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
@@ -44,6 +48,56 @@ wait_window() {
     sleep 0.1
   done
   echo "window '$name' did not appear within ${limit}s" >&2
+  return 1
+}
+
+# start_program PROGRAM [ARGS...]: starts the program in the background with a private
+# runtime folder under $WORK; its output goes to $WORK/app.log.
+start_program() {
+  export XDG_RUNTIME_DIR="$WORK/runtime"
+  mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+  "$@" >>"$WORK/app.log" 2>&1 &
+  APP_PID=$!
+}
+
+# main_window [TITLE-REGEX]: waits for the main window and sets MAIN and MENU (the height of
+# the menu bar above the 312-pixel client area the design's positions are given in).
+main_window() {
+  MAIN=$(wait_window "${1:-楓舎フリーウェア}" 30)
+  eval "$(xdotool getwindowgeometry --shell "$MAIN")"
+  MENU=$((HEIGHT - 312))
+}
+
+click() { xdotool mousemove --window "$1" "$2" "$3" click 1; }
+# The main window's buttons, at the middle of their designed rectangles.
+click_load() { click "$MAIN" 459 $((MENU + 233)); }
+click_start() { click "$MAIN" 459 $((MENU + 171)); }
+click_close() { click "$MAIN" 459 $((MENU + 264)); }
+click_answer() { click "$MAIN" 200 $((MENU + 136)); }  # the first answer button
+
+# load_through_dialog PATH: Load, the path typed into the open dialog, and the caption
+# awaited.
+load_through_dialog() {
+  click_load
+  local dialog
+  dialog=$(wait_window '^Open$' 20)
+  xdotool windowfocus --sync "$dialog"
+  xdotool type --delay 5 "$1"
+  xdotool key Return
+  wait_window "KipTEST .*$(basename "$1")" 20 >/dev/null
+}
+
+# save_through_dialog PATH: after a save button was pressed, the path typed into the save
+# dialog; returns once the file has content.
+save_through_dialog() {
+  local save
+  save=$(wait_window '^Save As$' 20)
+  xdotool windowfocus --sync "$save"
+  xdotool key ctrl+a
+  xdotool type --delay 5 "$1"
+  xdotool key Return
+  for _ in $(seq 1 100); do [ -s "$1" ] && return 0; sleep 0.1; done
+  echo "nothing was saved to $1" >&2
   return 1
 }
 
