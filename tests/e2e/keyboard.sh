@@ -16,13 +16,7 @@ start_xvfb
 start_wm
 
 # Three records whose four choices are all the right answer; four seconds a question.
-python3 - "$WORK/keys.kqb" <<'PY'
-import sys
-lines = ["Keys", "12", "", "4", "", "", ""]
-for k in range(1, 4):
-    lines += [f"H{k}", f"Q{k}"] + [f"A{k}"] * 4
-open(sys.argv[1], "wb").write(("\r\n".join(lines) + "\r\n").encode("cp932"))
-PY
+write_questions "$WORK/keys.kqb" "Keys" 4 3
 
 cd "$WORK"
 start_program "$program"

@@ -18,13 +18,7 @@ start_wm
 # methods and other languages' users name them.
 dir="$WORK/問題集〜café"
 mkdir "$dir"
-python3 - "$dir/テスト〜1.kqb" <<'PY'
-import sys
-lines = ["コマンド行の問題", "16", "", "30", "", "", ""]
-for k in range(1, 4):
-    lines += [f"H{k}", f"Q{k}"] + [f"A{k}"] * 4
-open(sys.argv[1], "wb").write(("\r\n".join(lines) + "\r\n").encode("cp932"))
-PY
+write_questions "$dir/テスト〜1.kqb" "コマンド行の問題" 30 3
 
 cd "$dir"
 start_program "$program" "テスト〜1.kqb"

@@ -14,13 +14,7 @@ start_xvfb
 
 # Five records whose four choices are all the right answer, so any press is correct and the
 # log is known whatever the draw. Record k: hint Hk, question Qk, answer Ak.
-python3 - "$WORK/round.kqb" <<'PY'
-import sys
-lines = ["Round", "12", "", "60", "", "", ""]
-for k in range(1, 6):
-    lines += [f"H{k}", f"Q{k}"] + [f"A{k}"] * 4
-open(sys.argv[1], "wb").write(("\r\n".join(lines) + "\r\n").encode("cp932"))
-PY
+write_questions "$WORK/round.kqb" "Round" 60 5
 
 cd "$WORK"
 start_program "$program"

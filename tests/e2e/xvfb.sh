@@ -1,7 +1,7 @@
 # Shared by the end-to-end scripts: a private X server for the program under test.
 # Sourced; defines start_xvfb, start_wm, start_program, wait_window, the main window's
 # controls (main_window, click, click_load, click_start, click_answer) and the file dialogs
-# (load_through_dialog, save_through_dialog), and stop_all.
+# (load_through_dialog, save_through_dialog), write_questions and stop_all.
 set -euo pipefail
 
 start_xvfb() {
@@ -99,6 +99,20 @@ save_through_dialog() {
   for _ in $(seq 1 100); do [ -s "$1" ] && return 0; sleep 0.1; done
   echo "nothing was saved to $1" >&2
   return 1
+}
+
+# write_questions PATH TITLE SECONDS RECORDS: a Shift-JIS question file whose record k has the
+# hint Hk, the question Qk and four choices that are all its answer Ak, so any press is right
+# and the logs are known whatever the draw.
+write_questions() {
+  python3 - "$@" <<'PY'
+import sys
+path, title, seconds, records = sys.argv[1], sys.argv[2], sys.argv[3], int(sys.argv[4])
+lines = [title, "12", "", seconds, "", "", ""]
+for k in range(1, records + 1):
+    lines += [f"H{k}", f"Q{k}"] + [f"A{k}"] * 4
+open(path, "wb").write(("\r\n".join(lines) + "\r\n").encode("cp932"))
+PY
 }
 
 stop_all() {
