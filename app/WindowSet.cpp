@@ -34,7 +34,7 @@ void DestroyWindowSet() {
     Form2 = nullptr;
     delete AboutBox;
     AboutBox = nullptr;
-    delete kiptestmain;  // its destroy handler frees the line list
+    delete kiptestmain;  // its destroy handler lets go of the line list
     kiptestmain = nullptr;
 }
 

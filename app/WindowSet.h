@@ -4,7 +4,8 @@ namespace app {
 
 // Sets the application title and creates the windows (the main window shown).
 void CreateWindowSet();
-// Destroys them, in reverse order (the main window's destroy handler frees its list).
+// Destroys them, in reverse order. The question list is shared by the main window and the
+// editor, so it goes with the last of them, whichever order they go in.
 void DestroyWindowSet();
 
 }  // namespace app

@@ -1,6 +1,7 @@
 #include "forms/Kipedit.h"
 
 #include "forms/UKipt112.h"
+#include "questions/QuestionFile.h"
 
 using platform::sj;
 using questions::DecimalText;
@@ -42,11 +43,6 @@ platform::Bytes withoutLineBreaks(const platform::Bytes& text) {
     }
     return out;
 }
-
-bool isKnownFace(const platform::Bytes& face) {
-    return face == sj("ＭＳ Ｐ明朝") || face == sj("ＭＳ Ｐゴシック") || face == sj("ＭＳ 明朝") ||
-           face == sj("ＭＳ ゴシック");
-}
 }  // namespace
 
 TForm1::TForm1() : platform::Form(design()) {
@@ -61,8 +57,7 @@ TForm1::TForm1() : platform::Form(design()) {
          std::initializer_list<platform::Control*>{&Edit1, &Edit2, &Edit3, &Edit4, &Edit5, &Edit6, &Edit7})
         setFont(*field, 16, true, false, Color::Black);
 
-    for (const char* face : {"ＭＳ Ｐ明朝", "ＭＳ Ｐゴシック", "ＭＳ 明朝", "ＭＳ ゴシック"})
-        ComboBox1.AddItem(sj(face));
+    for (const platform::Bytes& face : questions::KnownFaces()) ComboBox1.AddItem(face);
     for (const char* size : {"9", "10", "12", "14", "16", "20", "24"}) ComboBox3.AddItem(size);
 
     EditFileName.clear();
@@ -104,10 +99,9 @@ TForm1::TForm1() : platform::Form(design()) {
 }
 
 void TForm1::FormCreate() {
-    ownList_ = std::make_unique<questions::LineList>();
-    EditBank = ownList_.get();
+    EditBank = std::make_shared<questions::LineList>();
     EditFileName.clear();
-    while (EditBank->Count() <= 6) EditBank->Add(platform::Bytes());
+    questions::PadToHeader(*EditBank);
     EditLine = 1;
     ShowRecord();
     Label1.SetCaption("***");
@@ -116,8 +110,9 @@ void TForm1::FormCreate() {
 
 void TForm1::ShowEdit() {
     // The quiz's own list, not a copy: edits here are what the quiz draws from.
-    if (kiptestmain && kiptestmain->GetBank()) {
-        EditBank = kiptestmain->GetBank();
+    std::shared_ptr<questions::LineList> bank = kiptestmain ? kiptestmain->ShareBank() : nullptr;
+    if (bank) {
+        EditBank = std::move(bank);
         EditLine = kiptestmain->GetCurrentLine();
         EditFileName = kiptestmain->GetBankFileName();
     }
@@ -132,23 +127,20 @@ void TForm1::BitBtn1Click() { Close(); }
 
 // ---- display -------------------------------------------------------------------------------
 
-int32_t TForm1::LastRecordLine() const {
-    const int32_t count = EditBank->Count();
-    return count - count % 6 - 5;
-}
+int32_t TForm1::LastRecordLine() const { return questions::LastRecordLine(EditBank->Count()); }
 
 void TForm1::ShowGroupNumbers() {
-    const int32_t count = EditBank->Count();
-    Label1.SetCaption(DecimalText((EditLine - 1) / 6));
-    Label2.SetCaption(DecimalText((count - count % 6 - 1) / 6));
+    // The header is group 0, record k group k + 1.
+    Label1.SetCaption(DecimalText((EditLine - 1) / questions::kRecordLineCount));
+    Label2.SetCaption(DecimalText(questions::EditorRecordCount(EditBank->Count())));
 }
 
 void TForm1::ShowFieldNames(bool header) {
     if (header) {
-        Label5.SetCaption("FontSize");
-        Label6.SetCaption("Font");
-        Label7.SetCaption("Time");
-        Label8.SetCaption("BorR");
+        Label5.SetCaption(questions::kHeaderFieldNames[0]);
+        Label6.SetCaption(questions::kHeaderFieldNames[1]);
+        Label7.SetCaption(questions::kHeaderFieldNames[2]);
+        Label8.SetCaption(questions::kHeaderFieldNames[3]);
     } else {
         Label5.SetCaption(sj("ヒント"));
         Label6.SetCaption(sj("問 題"));
@@ -160,8 +152,8 @@ void TForm1::ShowFieldNames(bool header) {
 void TForm1::ShowRecord() {
     // Each field is filled as its line is read, so a read past the end leaves the fields
     // before it updated and everything after it as it was.
-    if (EditBank->Count() > 6) {
-        Edit1.SetText(EditBank->Get(0));
+    if (EditBank->Count() >= questions::kHeaderLineCount) {
+        Edit1.SetText(EditBank->Get(questions::kTitleLine));
         Edit2.SetText(EditBank->Get(EditLine));
         Edit3.SetText(EditBank->Get(EditLine + 1));  // shown as stored, "/" included
         Edit4.SetText(EditBank->Get(EditLine + 2));
@@ -171,7 +163,7 @@ void TForm1::ShowRecord() {
     }
     ShowGroupNumbers();
     ShowFieldNames(EditLine < 6);
-    const bool bold = EditBank->Get(4) != "R";
+    const bool bold = questions::IsBold(EditBank->Get(questions::kWeightLine));
     Label1.font().SetBold(bold);
     for (platform::Control* field :
          std::initializer_list<platform::Control*>{&Edit1, &Edit2, &Edit3, &Edit4, &Edit5, &Edit6, &Edit7})
@@ -210,7 +202,7 @@ void TForm1::BitBtn7Click() {
 
 void TForm1::BitBtn5Click() {
     if (EditLine < EditBank->Count()) {
-        EditBank->Put(0, Edit1.Text());
+        EditBank->Put(questions::kTitleLine, Edit1.Text());
         const auto texts = GroupTexts();
         for (int32_t i = 0; i < 6; ++i) EditBank->Put(EditLine + i, texts[static_cast<size_t>(i)]);
     }
@@ -246,14 +238,8 @@ void TForm1::BitBtn9Click() {
 
 void TForm1::BitBtn10Click() {
     if (EditBank->Count() < 8) return;
-    if (EditLine > 6) {
-        // Line by line to the end: the record keeps its order and the next one moves up.
-        for (int i = 0; i < 6; ++i) {
-            const platform::Bytes line = EditBank->Get(EditLine);
-            EditBank->Add(line);
-            EditBank->Delete(EditLine);
-        }
-    }
+    // The record keeps its order and the next one moves up; the header never moves.
+    if (EditLine > 6) questions::MoveRecordToEnd(*EditBank, EditLine);
     ShowRecord();
 }
 
@@ -265,8 +251,8 @@ void TForm1::BitBtn2Click() {
     EditBank->LoadFromFile(EditFileName);
     SetCaption(sj("KipEdit ") + EditFileName.Shown());
 
-    if (EditBank->Count() < 7) {
-        while (EditBank->Count() < 7) EditBank->Add(platform::Bytes());
+    if (EditBank->Count() < questions::kHeaderLineCount) {
+        questions::PadToHeader(*EditBank);
         EditLine = 1;
     } else {
         Edit1.SetText(EditBank->Get(0));
@@ -277,16 +263,15 @@ void TForm1::BitBtn2Click() {
         Edit6.SetText(EditBank->Get(5));
         Edit7.SetText(EditBank->Get(6));
         EditLine = 1;
-        const int32_t count = EditBank->Count();
-        Label2.SetCaption(DecimalText((count - count % 6 - 1) / 6));
+        Label2.SetCaption(DecimalText(questions::EditorRecordCount(EditBank->Count())));
     }
 
     const std::initializer_list<platform::Control*> shown{&Edit3, &Edit4, &Edit5, &Edit6, &Edit7};
-    const int32_t size = DecimalValue(EditBank->Get(1));
-    if (size > 8 && size <= 26)
+    const int32_t size = DecimalValue(EditBank->Get(questions::kFontSizeLine));
+    if (questions::IsAppliedFontSize(size))
         for (platform::Control* c : shown) c->font().SetSize(size);
-    EditFontName = EditBank->Get(2);
-    if (isKnownFace(EditFontName))
+    EditFontName = EditBank->Get(questions::kFontFaceLine);
+    if (questions::IsKnownFace(EditFontName))
         for (platform::Control* c : shown) c->font().SetName(EditFontName);
 
     ComboBox1.SetText(Edit3.font().Name());
@@ -310,7 +295,7 @@ void TForm1::ComboBox1Change() {
          std::initializer_list<platform::Control*>{&Edit2, &Edit3, &Edit4, &Edit5, &Edit6, &Edit7})
         c->font().SetName(face);
     if (EditLine == 1) Edit3.SetText(face);
-    EditBank->Put(2, face);
+    EditBank->Put(questions::kFontFaceLine, face);
 }
 
 void TForm1::ComboBox3Change() {
@@ -320,5 +305,5 @@ void TForm1::ComboBox3Change() {
          std::initializer_list<platform::Control*>{&Edit2, &Edit3, &Edit4, &Edit5, &Edit6, &Edit7})
         c->font().SetSize(size);
     if (EditLine == 1) Edit2.SetText(text);
-    EditBank->Put(1, text);
+    EditBank->Put(questions::kFontSizeLine, text);
 }

@@ -64,7 +64,7 @@ public:
     platform::SaveDialog SaveDialog1{*this};
 
     // Read access for tests.
-    questions::LineList* GetEditBank() const { return EditBank; }
+    questions::LineList* GetEditBank() const { return EditBank.get(); }
     int32_t GetEditLine() const { return EditLine; }
     const questions::FilePath& GetEditFileName() const { return EditFileName; }
     const platform::Bytes& GetEditFontName() const { return EditFontName; }
@@ -77,10 +77,11 @@ private:
     void ShowFieldNames(bool header);
     void ShowGroupNumbers();
     void EmptyRecordFields();  // Edit2 .. Edit7; the title stays
-    int32_t LastRecordLine() const;  // Count - Count mod 6 - 5
+    int32_t LastRecordLine() const;
 
-    questions::LineList* EditBank = nullptr;  // not owned once the quiz's list is taken over
-    std::unique_ptr<questions::LineList> ownList_;  // the list FormCreate makes
+    // Shared with the quiz once taken over: the quiz may make a new list while the editor
+    // is on show, and the editor goes on with this one until its next showing.
+    std::shared_ptr<questions::LineList> EditBank;
     questions::FilePath EditFileName;
     platform::Bytes EditFontName;
     int32_t EditLine = 0;

@@ -4,6 +4,7 @@
 #include "forms/Unit1.h"
 #include "forms/Unit2.h"
 #include "platform/Services.h"
+#include "questions/QuestionFile.h"
 #include "questions/Random.h"
 
 using platform::sj;
@@ -136,8 +137,9 @@ Tkiptestmain::~Tkiptestmain() { FormClose(); }
 // ---- creation, destruction, simple commands -----------------------------------------------
 
 void Tkiptestmain::FormCreate() {
-    Bank = std::make_unique<questions::LineList>();
-    while (Bank->Count() < 7) Bank->Add(std::string());
+    // A new list: an editor on show keeps the one it took over until its next showing.
+    Bank = std::make_shared<questions::LineList>();
+    questions::PadToHeader(*Bank);
     CurrentLine = 0;
     BankFileName.clear();
     questions::ProgramRandom().Seed(static_cast<uint32_t>(platform::services().Now()));
@@ -177,7 +179,7 @@ void Tkiptestmain::LoadChosenFile() {
     SetCaption("KipTEST " + BankFileName.Shown());
 
     RoundOver = 0;
-    CurrentLine = 7;
+    CurrentLine = questions::kFirstRecordLine;
     CorrectText = "0";
     AnsweredText = "0";
     QuestionsPerRound = 10;
@@ -189,32 +191,28 @@ void Tkiptestmain::LoadChosenFile() {
     Label2.SetCaption(CorrectText + "/" + AnsweredText);
     Label3.SetCaption("0 %");
     Label4.SetCaption(DecimalText(QuestionsPerRound));
-    Label6.SetCaption(DecimalText((Bank->Count() - 7) / 6));
+    Label6.SetCaption(DecimalText(questions::RecordCount(Bank->Count())));
 
     // Header lines are read in this order: a short file fails at the first missing one.
-    K.SetCaption(Bank->Get(0));
+    K.SetCaption(Bank->Get(questions::kTitleLine));
 
-    const bool bold = Bank->Get(4) != "R";
+    const bool bold = questions::IsBold(Bank->Get(questions::kWeightLine));
     Memo1.font().SetBold(bold);
     for (platform::Button* b : {&Btn1, &Btn2, &Btn3, &Btn4}) b->font().SetBold(bold);
 
-    TimeLimit = DecimalValue(Bank->Get(3));
-    if (TimeLimit < 4) TimeLimit = 12;
+    TimeLimit = questions::TimeLimitFromValue(DecimalValue(Bank->Get(questions::kTimeLine)));
     Label8.SetCaption(DecimalText(TimeLimit));
 
-    FontSizeSetting = DecimalValue(Bank->Get(1));
-    if (FontSizeSetting > 8 && FontSizeSetting <= 26) {
+    FontSizeSetting = DecimalValue(Bank->Get(questions::kFontSizeLine));
+    if (questions::IsAppliedFontSize(FontSizeSetting)) {
         Memo1.font().SetSize(FontSizeSetting);
         for (platform::Button* b : {&Btn1, &Btn2, &Btn3, &Btn4}) b->font().SetSize(FontSizeSetting);
     }
 
-    FontNameSetting = Bank->Get(2);
-    for (const char* face : {"ＭＳ Ｐ明朝", "ＭＳ Ｐゴシック", "ＭＳ 明朝", "ＭＳ ゴシック"}) {
-        if (FontNameSetting == sj(face)) {
-            Memo1.font().SetName(FontNameSetting);
-            for (platform::Button* b : {&Btn1, &Btn2, &Btn3, &Btn4}) b->font().SetName(FontNameSetting);
-            break;
-        }
+    FontNameSetting = Bank->Get(questions::kFontFaceLine);
+    if (questions::IsKnownFace(FontNameSetting)) {
+        Memo1.font().SetName(FontNameSetting);
+        for (platform::Button* b : {&Btn1, &Btn2, &Btn3, &Btn4}) b->font().SetName(FontNameSetting);
     }
 
     Btn1.SetCaption("Btn1");
@@ -226,7 +224,7 @@ void Tkiptestmain::LoadChosenFile() {
     BitBtn3.SetCaption("START");
     Label5.SetCaption(sj("判定"));
     Memo1.font().SetColor(platform::Color::Green);
-    Memo1.SetText(Bank->Get(0));
+    Memo1.SetText(Bank->Get(questions::kTitleLine));
     // The record mode stays as the menu marks show it.
 }
 
@@ -241,7 +239,7 @@ void Tkiptestmain::N201Click() { SetQuestionsPerRound(128, 20); }
 void Tkiptestmain::N301Click() { SetQuestionsPerRound(188, 30); }
 void Tkiptestmain::N401Click() { SetQuestionsPerRound(248, 40); }
 void Tkiptestmain::N501Click() { SetQuestionsPerRound(308, 50); }
-void Tkiptestmain::All1Click() { SetQuestionsPerRound(5, (Bank->Count() - 7) / 6); }
+void Tkiptestmain::All1Click() { SetQuestionsPerRound(5, questions::RecordCount(Bank->Count())); }
 
 void Tkiptestmain::gotokirokuClick() {
     RecordAll = 0;
@@ -256,11 +254,11 @@ void Tkiptestmain::zenkirokuClick() {
 }
 
 void Tkiptestmain::N2Click() {
-    if (Bank->Count() <= 7) return;
+    if (Bank->Count() <= questions::kHeaderLineCount) return;
     questions::ConvertSevenLineRecords(*Bank, CurrentLine);
-    CurrentLine = 7;
+    CurrentLine = questions::kFirstRecordLine;
     PoolLineCount = Bank->Count();
-    Label6.SetCaption(DecimalText((Bank->Count() - 7) / 6));
+    Label6.SetCaption(DecimalText(questions::RecordCount(Bank->Count())));
 }
 
 // ---- drawing and showing a question -------------------------------------------------------
@@ -273,7 +271,7 @@ void Tkiptestmain::ShowQuestion() {
     Label4.SetCaption(DecimalText(QuestionsPerRound));
     Label2.SetCaption(CorrectText + " / " + AnsweredText);
 
-    PoolRecordCount = (PoolLineCount - 7) / 6;
+    PoolRecordCount = questions::RecordCount(PoolLineCount);
     if (AnsweredCount > 0) {
         CorrectPercent = static_cast<int32_t>(int64_t{CorrectCount} * 100 / AnsweredCount);
         Label3.SetCaption(DecimalText(CorrectPercent) + " %");
@@ -282,14 +280,17 @@ void Tkiptestmain::ShowQuestion() {
     // The random value is never negative, so the remainder is not either, even for a
     // negative pool count.
     PickIndex = PoolRecordCount != 0 ? questions::ProgramRandom().Next() % PoolRecordCount : 0;
-    CurrentLine = PickIndex * 6 + 7;
-    if (CurrentLine + 6 > PoolLineCount) CurrentLine = 7;
+    CurrentLine = questions::kFirstRecordLine + PickIndex * questions::kRecordLineCount;
+    if (CurrentLine + questions::kRecordLineCount > PoolLineCount) CurrentLine = questions::kFirstRecordLine;
 
     Memo1.Clear();
-    for (const std::string& line : splitQuestion(Bank->Get(CurrentLine + 1))) Memo1.AppendLine(line);
+    for (const std::string& line : splitQuestion(Bank->Get(CurrentLine + questions::kQuestionOffset)))
+        Memo1.AppendLine(line);
 
+    // The four answers, the correct one first, turned by the pick so it lands on any button.
     platform::Button* buttons[] = {&Btn1, &Btn2, &Btn3, &Btn4};
-    for (int k = 0; k < 4; ++k) buttons[k]->SetCaption(Bank->Get(CurrentLine + 2 + (PickIndex + k) % 4));
+    for (int k = 0; k < 4; ++k)
+        buttons[k]->SetCaption(Bank->Get(CurrentLine + questions::kCorrectOffset + (PickIndex + k) % 4));
 
     Timer1.SetEnabled(true);
 }
@@ -305,12 +306,16 @@ void Tkiptestmain::AnswerClick(platform::Button& button) {
     Timer1.SetEnabled(false);
     const platform::Bytes chosen = button.Caption();
     Label1.SetCaption(chosen);
-    if (chosen == Bank->Get(CurrentLine + 2))
+    if (chosen == CorrectAnswer())
         MarkCorrect();
     else
         MarkWrong();
-    Label7.SetCaption(kCorrectLabel + Bank->Get(CurrentLine + 2));
+    Label7.SetCaption(kCorrectLabel + CorrectAnswer());
     NextQuestion();
+}
+
+const std::string& Tkiptestmain::CorrectAnswer() const {
+    return Bank->Get(CurrentLine + questions::kCorrectOffset);
 }
 
 void Tkiptestmain::MarkCorrect() {
@@ -331,34 +336,29 @@ void Tkiptestmain::MarkWrong() {
 
 void Tkiptestmain::AppendEntry(Verdict verdict) {
     ++EntryCount;
-    EntryNumberText = DecimalText(EntryCount);
-    const platform::Bytes& n = EntryNumberText;
+    const platform::Bytes n = DecimalText(EntryCount);
     const platform::Bytes question = Memo1.Text();
-    const platform::Bytes correct = Bank->Get(CurrentLine + 2);
-    const platform::Bytes hint = Bank->Get(CurrentLine);
+    const platform::Bytes correct = CorrectAnswer();
+    const platform::Bytes hint = Bank->Get(CurrentLine + questions::kHintOffset);
     platform::Memo& answerLog = Form2->Memo1;
     platform::Memo& questionLog = Form2->Memo2;
 
-    LogLine = n + (verdict == Verdict::Correct ? " " : ". ") + question;
-    questionLog.AppendLine(LogLine);
-    LogLine = "    " + Btn1.Caption() + "   " + Btn2.Caption() + "   " + Btn3.Caption() + "   " + Btn4.Caption();
-    questionLog.AppendLine(LogLine);
+    questionLog.AppendLine(n + (verdict == Verdict::Correct ? " " : ". ") + question);
+    questionLog.AppendLine("    " + Btn1.Caption() + "   " + Btn2.Caption() + "   " + Btn3.Caption() + "   " +
+                           Btn4.Caption());
     switch (verdict) {
     case Verdict::Correct:
-        LogLine = n + ". " + sj("  ○  ") + correct;
+        answerLog.AppendLine(n + ". " + sj("  ○  ") + correct);
         break;
     case Verdict::Wrong:
-        LogLine = n + ". " + sj("  ×  ") + Label1.Caption() + " -> " + correct;
+        answerLog.AppendLine(n + ". " + sj("  ×  ") + Label1.Caption() + " -> " + correct);
         break;
     case Verdict::TimeOut:
-        LogLine = n + ". " + sj("  △   -> ") + correct;
+        answerLog.AppendLine(n + ". " + sj("  △   -> ") + correct);
         break;
     }
-    answerLog.AppendLine(LogLine);
-    LogLine = "    " + hint;
-    answerLog.AppendLine(LogLine);
-    LogLine = " ";
-    questionLog.AppendLine(LogLine);
+    answerLog.AppendLine("    " + hint);
+    questionLog.AppendLine(" ");
 }
 
 void Tkiptestmain::Timer1Timer() {
@@ -379,7 +379,7 @@ void Tkiptestmain::Timer1Timer() {
 void Tkiptestmain::TimeOut() {
     Label8.SetCaption(DecimalText(TimeLimit));
     platform::services().PlaySound(sj("gotou.wav"));
-    Label7.SetCaption(kCorrectLabel + Bank->Get(CurrentLine + 2));
+    Label7.SetCaption(kCorrectLabel + CorrectAnswer());
     Label5.font().SetColor(platform::Color::Purple);
     Label5.SetCaption(sj("時間切れ"));
     AppendEntry(Verdict::TimeOut);
@@ -397,7 +397,7 @@ void Tkiptestmain::LockAnswers() {
 void Tkiptestmain::BitBtn4Click() {
     if (RoundOver != 0) return;
     platform::MessageBoxRequest r;
-    r.text = Bank->Get(CurrentLine);
+    r.text = Bank->Get(CurrentLine + questions::kHintOffset);
     r.caption = sj("ヒント");
     r.icon = platform::MsgIcon::None;
     r.owner = this;
@@ -421,12 +421,12 @@ void Tkiptestmain::NextQuestion() {
 
     if (RoundOver != 0) {
         // A new round over the whole file, in the order earlier rounds left the records.
-        CurrentLine = 7;
+        CurrentLine = questions::kFirstRecordLine;
         CorrectCount = 0;
         AnsweredCount = 0;
         PoolLineCount = Bank->Count();
         Label3.SetCaption("0 %");
-        K.SetCaption(Bank->Get(0));
+        K.SetCaption(Bank->Get(questions::kTitleLine));
         for (platform::Button* b : buttons) b->SetEnabled(true);
         RoundOver = 0;
         ShowQuestion();
@@ -461,18 +461,14 @@ void Tkiptestmain::NextQuestion() {
     }
 
     for (platform::Button* b : buttons) b->SetEnabled(true);
-    if (Bank->Count() <= 7) {
+    if (Bank->Count() <= questions::kHeaderLineCount) {
         Memo1.SetText(sj("終了しました。"));
         return;
     }
     // The finished record leaves the pool for the end of the list, its lines in order.
-    for (int i = 0; i < 6; ++i) {
-        const std::string line = Bank->Get(CurrentLine);
-        Bank->Add(line);
-        Bank->Delete(CurrentLine);
-    }
+    questions::MoveRecordToEnd(*Bank, CurrentLine);
     ++AnsweredCount;
-    PoolLineCount -= 6;
+    PoolLineCount -= questions::kRecordLineCount;
     TickCount = 0;
     Timer1.SetEnabled(true);
     ShowQuestion();

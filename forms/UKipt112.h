@@ -85,6 +85,9 @@ public:
 
     // Read access for the other windows and for tests.
     questions::LineList* GetBank() const { return Bank.get(); }
+    // The list itself, for the editor to keep working on: it stays alive as long as the
+    // editor holds it, even after the quiz has made a new one or freed its own.
+    std::shared_ptr<questions::LineList> ShareBank() const { return Bank; }
     int32_t GetCurrentLine() const { return CurrentLine; }
     const questions::FilePath& GetBankFileName() const { return BankFileName; }
     int32_t GetCorrectPercent() const { return CorrectPercent; }
@@ -118,12 +121,13 @@ private:
     void AnswerClick(platform::Button& button);
     void AppendEntry(Verdict verdict);  // the five appends of one log entry
     void SetQuestionsPerRound(int32_t minLines, int32_t perRound);
+    // The correct answer of the question on show, read from the list each time.
+    const std::string& CorrectAnswer() const;
     void TimeOut();
 
     platform::Bytes FontNameSetting;
     platform::Bytes CorrectText;
     platform::Bytes AnsweredText;
-    platform::Bytes LogLine;
     int32_t PickIndex = 0;
     int32_t CorrectCount = 0;
     int32_t QuestionsPerRound = 0;
@@ -133,9 +137,8 @@ private:
     int32_t FontSizeSetting = 0;
     int32_t TickCount = 0;
     int32_t TimeLimit = 0;
-    std::unique_ptr<questions::LineList> Bank;
+    std::shared_ptr<questions::LineList> Bank;  // the editor holds it too once it has taken it over
     questions::FilePath BankFileName;
-    platform::Bytes EntryNumberText;
     int32_t CurrentLine = 0;
     int32_t CorrectPercent = 0;
     int32_t AnsweredCount = 0;

@@ -8,6 +8,7 @@
 
 #include "questions/Errors.h"
 #include "questions/LineList.h"
+#include "questions/QuestionFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) return 0;

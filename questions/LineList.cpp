@@ -933,19 +933,4 @@ int32_t DecimalValue(const std::string& s) {
 
 std::string DecimalText(int64_t v) { return std::to_string(v); }
 
-// ---- Conversion of seven-line records ----------------------------------------------------
-
-void ConvertSevenLineRecords(LineList& list, int32_t& p) {
-    // These exact steps decide where a list that does not fit (too short for two records, or
-    // one line short of a record at the end) stops with an index error; the caller keeps p
-    // and the lines as they stand at that point.
-    p = 13;
-    while (list.Count() >= p) {
-        list.Delete(p);
-        p += 6;
-        if (list.Count() <= p + 6) break;
-    }
-    list.Delete(p);
-}
-
 }  // namespace questions

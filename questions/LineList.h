@@ -62,9 +62,4 @@ int32_t DecimalValue(const std::string& s);
 // Plain decimal text of a number ("-5", "0", "12").
 std::string DecimalText(int64_t v);
 
-// Turns seven-line records into six-line ones by deleting the seventh line of each.
-// `p` is the caller's position variable: it is updated as the deletion goes on, so that
-// after an EListError it holds the failed position.
-void ConvertSevenLineRecords(LineList& list, int32_t& p);
-
 }  // namespace questions

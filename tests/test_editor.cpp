@@ -687,3 +687,33 @@ TEST_F(EditorTest, EachShowingTakesOverTheQuizsPositionAndFileName) {
 }
 
 }  // namespace
+
+// The quiz may make its list afresh (its creation handler run again) while the editor is on
+// show. The editor goes on with the list it took over, and takes over the quiz's new one at
+// its next showing.
+TEST_F(EditorTest, KeepsTheListItTookOverWhenTheQuizMakesANewOne) {
+    const std::string quizFile = TempDir() + "/quiz.kqb";
+    WriteFile(quizFile, Joined(SetLines(2)));
+    fake().dialogAnswers.push_back(DialogPath(quizFile));
+    Click(kiptestmain->BitBtn1);
+    Click(kiptestmain->N3);
+    ASSERT_TRUE(Form1->Visible());
+    ASSERT_EQ(Form1->GetEditLine(), 7);
+
+    kiptestmain->FormCreate();
+    EXPECT_NE(Form1->GetEditBank(), kiptestmain->GetBank());
+
+    Click(Form1->BitBtn4);  // next
+    EXPECT_EQ(Form1->GetEditLine(), 13);
+    EXPECT_EQ(Fields(), (Lines{"T", "1.0", "1.1", "1.2", "1.3", "1.4", "1.5"}));
+    EXPECT_EQ(Form1->Label1.Caption(), "2");
+    EXPECT_EQ(Form1->Label2.Caption(), "2");
+    EXPECT_TRUE(fake().messages.empty());
+
+    Click(Form1->BitBtn1);  // hidden; the next showing takes over the quiz's new list
+    Click(kiptestmain->N3);
+    EXPECT_EQ(Form1->GetEditBank(), kiptestmain->GetBank());
+    EXPECT_EQ(Form1->GetEditLine(), 0);
+    EXPECT_EQ(Fields(), Lines(7, ""));
+    EXPECT_EQ(Form1->Label2.Caption(), "0");
+}

@@ -7,6 +7,7 @@
 
 #include "questions/Errors.h"
 #include "questions/LineList.h"
+#include "questions/QuestionFile.h"
 
 namespace {
 
