@@ -58,6 +58,7 @@ void Application::Initialize(int& argc, char** argv) {
     // global menu. (Looking for one also costs a session-bus connection at start-up, and
     // where there is no bus, D-Bus forks a helper program to try to start one.)
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
+    // Connecting to the display and reading the font configuration go on side by side.
     WhileFontConfigLoads([&] { s.app = new QApplication(argc, argv); });
     QApplication::setApplicationName(QStringLiteral("kiptest"));
     QApplication::setQuitOnLastWindowClosed(false);
