@@ -1,7 +1,7 @@
 #include "platform/Errors.h"
 
-#include "platform/Form.h"
-#include "platform/Services.h"
+#include <cstdio>
+#include <utility>
 
 namespace platform {
 
@@ -13,13 +13,23 @@ Bytes ErrorReportText(const Bytes& message) {
     return message;
 }
 
+namespace {
+ErrorReporter& reporter() {
+    static ErrorReporter r;
+    return r;
+}
+}  // namespace
+
+void SetErrorReporter(ErrorReporter r) { reporter() = std::move(r); }
+
 void ShowErrorReport(const Bytes& message) {
-    MessageBoxRequest r;
-    r.caption = Application::Title();
-    r.text = ErrorReportText(message);
-    r.icon = MsgIcon::Error;
-    r.owner = nullptr;
-    services().ShowMessage(r);
+    const Bytes text = ErrorReportText(message);
+    if (reporter()) {
+        reporter()(text);
+        return;
+    }
+    // Before start-up has installed a reporter there is no window to show it in.
+    std::fprintf(stderr, "%s\n", text.c_str());
 }
 
 void Guarded(const std::function<void()>& handler) {

@@ -16,7 +16,14 @@ public:
 // empty and its last byte comes after "." by byte value.
 Bytes ErrorReportText(const Bytes& message);
 
-// Shows the standard error report for an exception's message.
+// Shows the report's text to the user. The application installs it at start-up (a message
+// box captioned with its title); the handler guard sits below the windows and the
+// application, so it knows them only through this.
+using ErrorReporter = std::function<void(const Bytes& reportText)>;
+void SetErrorReporter(ErrorReporter reporter);
+
+// Shows the standard error report for an exception's message, through the installed
+// reporter.
 void ShowErrorReport(const Bytes& message);
 
 // Runs one event handler. Any exception it raises is shown with the standard error report

@@ -1,27 +1,15 @@
 #include "platform/Form.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QDir>
-#include <QFont>
 #include <QIcon>
 #include <QLayout>
 #include <QMainWindow>
 #include <QMenuBar>
 
-#include <fontconfig/fontconfig.h>
-
-#include <thread>
-
 #include "platform/Errors.h"
 #include "platform/Pictures.h"
 #include "platform/QtText.h"
-#include "platform/Services.h"
-
-// The pictures are compiled into the platform library, and a static library's resource
-// object is linked in only when something refers to it.
-static void initResources() { Q_INIT_RESOURCE(resources); }
 
 namespace platform {
 
@@ -41,6 +29,11 @@ private:
 };
 
 namespace {
+Form*& mainForm() {
+    static Form* form = nullptr;
+    return form;
+}
+
 // Frame and caption of an ordinary window, for designs that give the outer size.
 constexpr int kFrameWidth = 8;
 constexpr int kFrameHeight = 27;
@@ -76,25 +69,28 @@ Form::Form(const FormDesign& design) : window_(new Frame(this)), client_(new QWi
     window_->move(design.left, design.top);
     window_->setWindowIcon(PngIcon(QStringLiteral(":/icons/kiptest.png")));
     SetCaption(design.caption);
-    Application::RegisterForm(this);
+    if (!mainForm()) mainForm() = this;
 }
 
 Form::~Form() {
-    if (Application::MainForm() == this) Application::ResetMainForm();
+    if (mainForm() == this) mainForm() = nullptr;
     delete window_;
 }
+
+Form* Form::Main() { return mainForm(); }
+void Form::ResetMain() { mainForm() = nullptr; }
 
 void Form::SetCaption(const Bytes& caption) {
     caption_ = caption;
     window_->setWindowTitle(ToQ(caption));
 }
 
-void Form::AttachMenu(MainMenu& menu) {
-    window_->setMenuBar(menu.Bar());
+void Form::AttachMenuBar(QMenuBar* bar) {
+    window_->setMenuBar(bar);
     if (design_.border == BorderStyle::Sizeable) {
         const int cw = design_.sizeIsClient ? design_.width : design_.width - kFrameWidth;
         const int ch = design_.sizeIsClient ? design_.height : design_.height - kFrameHeight;
-        window_->resize(cw, ch + menu.Bar()->sizeHint().height());
+        window_->resize(cw, ch + bar->sizeHint().height());
     }
 }
 
@@ -111,9 +107,9 @@ void Form::Hide() { window_->hide(); }
 
 void Form::Close() {
     if (OnClose) Guarded(OnClose);
-    if (Application::MainForm() == this) {
+    if (mainForm() == this) {
         window_->hide();
-        Application::Terminate();
+        QCoreApplication::quit();
     } else {
         window_->hide();
     }
@@ -126,6 +122,7 @@ bool Form::Enabled() const { return window_->isEnabled(); }
 
 QWidget* Form::ClientWidget() const { return client_; }
 QWidget* Form::Window() const { return window_; }
+QObject* Form::TimerParent() const { return window_; }
 
 void Form::SetTabOrder(const std::vector<Control*>& order) {
     tabOrder_ = order;
@@ -141,87 +138,5 @@ Control* Form::ActiveControl() const {
 }
 
 void Form::SetWindowIcon(const char* resource) { window_->setWindowIcon(PngIcon(QString::fromLatin1(resource))); }
-
-// ---- application -------------------------------------------------------------------------
-
-namespace {
-struct AppState {
-    QApplication* app = nullptr;
-    Bytes title;
-    Form* mainForm = nullptr;
-    Bytes helpFile;
-};
-AppState& state() {
-    static AppState s;
-    return s;
-}
-
-// The face names the question files use, mapped to their metric twins among the fonts
-// installed here; without this Mincho would fall back to a Gothic face glyph by glyph.
-void mapJapaneseFaces() {
-    // Fonts built by name elsewhere (dialogs, the help window) find the same faces.
-    for (const char* face : {"ＭＳ Ｐゴシック", "ＭＳ ゴシック", "ＭＳ Ｐ明朝", "ＭＳ 明朝"}) {
-        const QString name = QString::fromUtf8(face);
-        QFont::insertSubstitutions(name, QtFamilies(name));
-    }
-}
-}  // namespace
-
-void Application::Initialize(int& argc, char** argv) {
-    auto& s = state();
-    if (s.app) return;
-    ::initResources();
-    // The menu bar belongs to the window's fixed layout: it is never handed to a desktop's
-    // global menu. (Looking for one also costs a session-bus connection at start-up, and
-    // where there is no bus, D-Bus forks a helper program to try to start one.)
-    QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
-    // Reading the font configuration takes a core for several milliseconds; it goes on
-    // while the application connects to the display.
-    std::thread fonts([] { FcInit(); });
-    s.app = new QApplication(argc, argv);
-    fonts.join();
-    QApplication::setApplicationName(QStringLiteral("kiptest"));
-    QApplication::setQuitOnLastWindowClosed(false);
-    mapJapaneseFaces();
-    QFont f;
-    f.setFamilies(QtFamilies(QString::fromUtf8("ＭＳ Ｐゴシック")));
-    f.setPixelSize(12);
-    QApplication::setFont(f);
-}
-
-void Application::SetTitle(const Bytes& title) { state().title = title; }
-const Bytes& Application::Title() { return state().title; }
-
-void Application::RegisterForm(Form* form) {
-    if (!state().mainForm) state().mainForm = form;
-}
-Form* Application::MainForm() { return state().mainForm; }
-void Application::ResetMainForm() { state().mainForm = nullptr; }
-
-int Application::Run() { return QApplication::exec(); }
-
-void Application::Terminate() { QCoreApplication::quit(); }
-
-void Application::SetHelpFile(const Bytes& name) { state().helpFile = name; }
-const Bytes& Application::HelpFile() { return state().helpFile; }
-
-void Application::HelpCommand(int command, int /*data*/) {
-    services().ShowHelp(state().helpFile, command, state().mainForm);
-}
-
-std::vector<std::string> Application::DataDirs() {
-    std::vector<std::string> dirs;
-    const QString exeDir = QCoreApplication::applicationDirPath();
-    // Installed: <prefix>/bin/kiptest finds <prefix>/share/kiptest.
-    dirs.push_back(QDir(exeDir).filePath(QStringLiteral("../share/kiptest")).toStdString());
-#ifdef KIPTEST_INSTALL_DATADIR
-    dirs.push_back(KIPTEST_INSTALL_DATADIR);
-#endif
-#ifdef KIPTEST_SOURCE_DATADIR
-    // Run from the build tree.
-    dirs.push_back(KIPTEST_SOURCE_DATADIR);
-#endif
-    return dirs;
-}
 
 }  // namespace platform

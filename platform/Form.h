@@ -2,11 +2,13 @@
 // A top-level window. Controls are members of the derived window class and are placed on
 // its client area. Show() on a hidden window makes it visible, runs OnShow and brings it to
 // the front; on a visible window it only brings it to the front. Closing any window but the
-// application's main window hides it; closing the main window ends the event loop.
+// main window (the first one created) hides it; closing the main window ends the event loop.
 #include <functional>
-#include <memory>
 #include <vector>
 
+#include "platform/Control.h"
+// For the windows' code, which builds on the controls and calls the application.
+#include "platform/Application.h"
 #include "platform/Controls.h"
 
 namespace platform {
@@ -28,12 +30,16 @@ struct FormDesign {
     Color fontColor = Color::WindowText;
 };
 
-class Form : public Container {
+class Form : public Container, public OwnerWindow {
 public:
     explicit Form(const FormDesign& design);
     ~Form() override;
     Form(const Form&) = delete;
     Form& operator=(const Form&) = delete;
+
+    // The main window: the first one created, until it goes.
+    static Form* Main();
+    static void ResetMain();  // tests: before a new window set is made
 
     const Bytes& Caption() const { return caption_; }
     void SetCaption(const Bytes& caption);
@@ -49,7 +55,7 @@ public:
     Font& font() { return font_; }
     QWidget* ClientWidget() const override;
     const Font& ChildFont() const override { return font_; }
-    Form* OwnerForm() override { return this; }
+    OwnerWindow& Owner() override { return *this; }
     QWidget* Window() const;
 
     // Keyboard focus moves through these with Tab, in this order.
@@ -61,12 +67,16 @@ public:
     std::function<void()> OnShow;   // hidden -> visible
     std::function<void()> OnClose;  // the user closes it
 
-    // The menu bar sits above the client area; the client area keeps its size.
-    void AttachMenu(MainMenu& menu);
-
 private:
     class Frame;
     friend class Frame;
+    // What the controls ask of their window (Control.h).
+    bool TakesFocus() const override { return Visible() && Enabled(); }
+    void CloseWindow() override { Close(); }
+    QObject* TimerParent() const override;
+    // The menu bar sits above the client area; the client area keeps its size.
+    void AttachMenuBar(QMenuBar* bar) override;
+
     void closedByUser();
     Frame* window_;
     QWidget* client_;
@@ -75,31 +85,5 @@ private:
     FormDesign design_;
     std::vector<Control*> tabOrder_;
 };
-
-// Application-wide state: title, main window, help file and the event loop.
-class Application {
-public:
-    // Creates the Qt application. Call once, before any window exists.
-    static void Initialize(int& argc, char** argv);
-    static void SetTitle(const Bytes& title);
-    static const Bytes& Title();
-    // The first window created becomes the main window.
-    static void RegisterForm(Form* form);
-    static Form* MainForm();
-    static void ResetMainForm();  // tests: before a new window set is made
-    static int Run();
-    static void Terminate();
-
-    static void SetHelpFile(const Bytes& name);
-    static const Bytes& HelpFile();
-    // Asks the help viewer (through the services) with a command and data.
-    static void HelpCommand(int command, int data);
-
-    // Where the program's own data files (sounds, help, samples) are: the folders searched
-    // after the current folder.
-    static std::vector<std::string> DataDirs();
-};
-
-constexpr int HELP_CONTENTS = 3;
 
 }  // namespace platform

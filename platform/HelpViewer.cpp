@@ -1,14 +1,17 @@
 // The help viewer: the help file is an HTML document, shown in a window of its own that
 // stays open beside the program (not modal) and is reused by later requests.
+#include "platform/HelpViewer.h"
+
 #include <QMessageBox>
 #include <QPointer>
 #include <QScrollBar>
 #include <QTextBrowser>
 #include <QUrl>
 
-#include "platform/Desktop.h"
+#include "platform/DataFiles.h"
 #include "platform/Form.h"
 #include "platform/QtText.h"
+#include "platform/Services.h"
 
 namespace platform {
 
@@ -36,7 +39,7 @@ QTextBrowser* helpWindow(Form* owner) {
 }  // namespace
 
 void ShowHelpWindow(const Bytes& name, int command, Form* owner) {
-    if (!owner) owner = Application::MainForm();
+    if (!owner) owner = Form::Main();
     const std::string path = FindDataFile(name);
     if (path.empty()) {
         QMessageBox box(QMessageBox::Warning, viewerCaption(),

@@ -5,7 +5,9 @@
 #include <QFont>
 #include <QString>
 
-#include "platform/Controls.h"
+#include "platform/Color.h"
+#include "platform/Font.h"
+#include "platform/Text.h"
 
 namespace platform {
 

@@ -1,19 +1,7 @@
 #include "platform/Services.h"
 
-#include <QDate>
-#include <QDir>
-#include <QDesktopServices>
 #include <QFile>
-#include <QFileDialog>
-#include <QFileInfo>
-#include <QLocale>
-#include <QMessageBox>
-#include <QUrl>
-#include <ctime>
-
-#include "platform/Desktop.h"
-#include "platform/Form.h"
-#include "platform/QtText.h"
+#include <stdexcept>
 
 namespace platform {
 
@@ -22,104 +10,11 @@ std::unique_ptr<Services>& current() {
     static std::unique_ptr<Services> s;
     return s;
 }
-
-// "desc|pattern|desc|pattern" -> Qt's "desc (pattern)" entries. "*.*" means every file
-// here as it does on Windows, so it becomes "*".
-QStringList nameFilters(const Bytes& filter) {
-    const QStringList parts = ToQ(filter).split(QChar('|'));
-    QStringList out;
-    for (int i = 0; i + 1 < parts.size(); i += 2) {
-        const QString& given = parts[i + 1];
-        QStringList patterns = given.split(QChar(';'), Qt::SkipEmptyParts);
-        for (QString& p : patterns)
-            if (p == QLatin1String("*.*")) p = QStringLiteral("*");
-        const QString joined = patterns.join(QChar(' '));
-        // A description that already names its pattern ("問題ﾌｧｲﾙ (*.kqb)") would show it
-        // twice. Qt reads the patterns from the last parentheses, so where they are written
-        // differently here ("*.*") the description's own are replaced by the working ones.
-        QString desc = parts[i];
-        const QString named = QChar('(') + given + QChar(')');
-        if (desc.endsWith(named)) {
-            if (given == joined) {
-                out << desc;
-                continue;
-            }
-            desc = desc.left(desc.size() - named.size()).trimmed();
-        }
-        out << desc + QStringLiteral(" (") + joined + QChar(')');
-    }
-    return out;
-}
-
-class RealServices : public Services {
-public:
-    bool RunFileDialog(const FileDialogRequest& r, QString& path) override {
-        QWidget* parent = r.owner ? r.owner->Window() : nullptr;
-        QFileDialog dlg(parent);
-        dlg.setOption(QFileDialog::DontUseNativeDialog, true);
-        dlg.setAcceptMode(r.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-        // A typed name of a file that does not exist passes; loading it then fails.
-        dlg.setFileMode(QFileDialog::AnyFile);
-        if (r.save) dlg.setOption(QFileDialog::DontConfirmOverwrite, true);
-        if (!r.title.empty()) dlg.setWindowTitle(ToQ(r.title));
-        const QStringList filters = nameFilters(r.filter);
-        if (!filters.isEmpty()) {
-            dlg.setNameFilters(filters);
-            dlg.selectNameFilter(filters.first());
-        }
-        if (!r.defaultExt.empty()) dlg.setDefaultSuffix(ToQ(r.defaultExt));
-        if (!r.fileName.empty()) {
-            const QFileInfo fi(PathToQt(r.fileName));
-            if (fi.isAbsolute()) dlg.setDirectory(fi.absolutePath());
-            dlg.selectFile(fi.fileName());
-        }
-        if (dlg.exec() != QDialog::Accepted) return false;
-        const QStringList files = dlg.selectedFiles();
-        if (files.isEmpty()) return false;
-        path = files.first();
-        return true;
-    }
-
-    void ShowMessage(const MessageBoxRequest& r) override {
-        QWidget* parent = r.owner ? r.owner->Window() : (Application::MainForm() ? Application::MainForm()->Window() : nullptr);
-        QMessageBox box(parent);
-        box.setWindowTitle(ToQ(r.caption));
-        box.setText(ToQ(r.text));
-        box.setTextFormat(Qt::PlainText);
-        box.setStandardButtons(QMessageBox::Ok);
-        switch (r.icon) {
-        case MsgIcon::Error: box.setIcon(QMessageBox::Critical); break;
-        case MsgIcon::Information: box.setIcon(QMessageBox::Information); break;
-        case MsgIcon::None: box.setIcon(QMessageBox::NoIcon); break;
-        }
-        box.setWindowModality(r.owner ? Qt::WindowModal : Qt::ApplicationModal);
-        box.exec();
-    }
-
-    void PlaySound(const Bytes& fileName) override { PlayWaveSync(fileName); }
-
-    void ShowHelp(const Bytes& fileName, int command, Form* owner) override {
-        ShowHelpWindow(fileName, command, owner);
-    }
-
-    void ShellExecute(const Bytes& verb, const Bytes& target) override {
-        if (verb != "OPEN" && verb != "open") return;
-        // The address goes to the desktop's URL handler as one argument; no shell command
-        // line is ever built from it.
-        QDesktopServices::openUrl(QUrl::fromUserInput(ToQ(target)));
-    }
-
-    int64_t Now() override { return static_cast<int64_t>(std::time(nullptr)); }
-
-    Bytes ShortDate() override {
-        return FromQ(QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat));
-    }
-};
 }  // namespace
 
 Services& services() {
     auto& s = current();
-    if (!s) s = MakeRealServices();
+    if (!s) throw std::logic_error("no services installed: Application::Initialize comes first");
     return *s;
 }
 
@@ -128,20 +23,8 @@ std::unique_ptr<Services> SetServices(std::unique_ptr<Services> s) {
     return s;
 }
 
-std::unique_ptr<Services> MakeRealServices() { return std::make_unique<RealServices>(); }
-
 FilePath PathFromQt(const QString& path) { return FilePath::FromNative(QFile::encodeName(path).toStdString()); }
 
 QString PathToQt(const FilePath& path) { return QFile::decodeName(QByteArray::fromStdString(path.Native())); }
-
-std::string FindDataFile(const Bytes& name) {
-    const QString n = ToQ(name);
-    if (QFileInfo(n).isFile()) return QFileInfo(n).absoluteFilePath().toStdString();
-    for (const std::string& dir : Application::DataDirs()) {
-        const QFileInfo fi(QDir(QString::fromStdString(dir)).filePath(n));
-        if (fi.isFile()) return fi.absoluteFilePath().toStdString();
-    }
-    return {};
-}
 
 }  // namespace platform

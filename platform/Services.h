@@ -1,6 +1,7 @@
 #pragma once
 // Everything that talks to the world outside the windows goes through Services, so that
-// tests can replace it with a scripted fake.
+// tests can replace it with a scripted fake. The real ones (RealServices.h) are installed by
+// Application::Initialize.
 #include <cstdint>
 #include <memory>
 
@@ -14,6 +15,9 @@ namespace platform {
 using questions::FilePath;
 
 class Form;
+
+// The help command for the contents of a help file.
+constexpr int HELP_CONTENTS = 3;
 
 struct FileDialogRequest {
     bool save = false;
@@ -54,10 +58,10 @@ public:
     virtual Bytes ShortDate() = 0;
 };
 
+// The installed services; std::logic_error when none are (before start-up).
 Services& services();
 // Installs a new implementation; returns the old one.
 std::unique_ptr<Services> SetServices(std::unique_ptr<Services> s);
-std::unique_ptr<Services> MakeRealServices();
 
 // A path as Qt holds it <-> the file system's bytes. Names are never text: this is the only
 // conversion they go through, and it is the one Qt itself uses to open files.

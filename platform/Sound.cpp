@@ -1,5 +1,7 @@
 // Synchronous sound through libcanberra: the play call returns at once and reports the end
 // from a thread of its own, so the caller waits on a condition variable for that report.
+#include "platform/Sound.h"
+
 #include <canberra.h>
 #include <dlfcn.h>
 
@@ -9,7 +11,7 @@
 #include <mutex>
 #include <set>
 
-#include "platform/Desktop.h"
+#include "platform/DataFiles.h"
 
 namespace platform {
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/RealServices.h"
 #include "support/WindowSetTest.h"
 
 namespace {

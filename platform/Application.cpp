@@ -1,0 +1,94 @@
+#include "platform/Application.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QFont>
+
+#include "platform/DataFiles.h"
+#include "platform/Errors.h"
+#include "platform/FontWarmUp.h"
+#include "platform/Form.h"
+#include "platform/QtText.h"
+#include "platform/RealServices.h"
+
+// The pictures are compiled into the platform library, and a static library's resource
+// object is linked in only when something refers to it.
+static void initResources() { Q_INIT_RESOURCE(resources); }
+
+namespace platform {
+
+namespace {
+struct AppState {
+    QApplication* app = nullptr;
+    Bytes title;
+    Bytes helpFile;
+};
+AppState& state() {
+    static AppState s;
+    return s;
+}
+
+// The face names the question files use, mapped to their metric twins among the fonts
+// installed here; without this Mincho would fall back to a Gothic face glyph by glyph.
+void mapJapaneseFaces() {
+    // Fonts built by name elsewhere (dialogs, the help window) find the same faces.
+    for (const char* face : {"ＭＳ Ｐゴシック", "ＭＳ ゴシック", "ＭＳ Ｐ明朝", "ＭＳ 明朝"}) {
+        const QString name = QString::fromUtf8(face);
+        QFont::insertSubstitutions(name, QtFamilies(name));
+    }
+}
+
+// The standard error report: a message box captioned with the application's title, error
+// icon, application-modal.
+void reportInMessageBox(const Bytes& text) {
+    MessageBoxRequest r;
+    r.caption = Application::Title();
+    r.text = text;
+    r.icon = MsgIcon::Error;
+    r.owner = nullptr;
+    services().ShowMessage(r);
+}
+}  // namespace
+
+void Application::Initialize(int& argc, char** argv) {
+    auto& s = state();
+    if (s.app) return;
+    ::initResources();
+    // The menu bar belongs to the window's fixed layout: it is never handed to a desktop's
+    // global menu. (Looking for one also costs a session-bus connection at start-up, and
+    // where there is no bus, D-Bus forks a helper program to try to start one.)
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
+    // Connecting to the display and reading the font configuration go on side by side.
+    WhileFontConfigLoads([&] { s.app = new QApplication(argc, argv); });
+    QApplication::setApplicationName(QStringLiteral("kiptest"));
+    QApplication::setQuitOnLastWindowClosed(false);
+    mapJapaneseFaces();
+    QFont f;
+    f.setFamilies(QtFamilies(QString::fromUtf8("ＭＳ Ｐゴシック")));
+    f.setPixelSize(12);
+    QApplication::setFont(f);
+    // Services installed before start-up (a test's scripted ones) stay.
+    if (auto earlier = SetServices(MakeRealServices())) SetServices(std::move(earlier));
+    SetErrorReporter(reportInMessageBox);
+}
+
+void Application::SetTitle(const Bytes& title) { state().title = title; }
+const Bytes& Application::Title() { return state().title; }
+
+Form* Application::MainForm() { return Form::Main(); }
+void Application::ResetMainForm() { Form::ResetMain(); }
+
+int Application::Run() { return QApplication::exec(); }
+
+void Application::Terminate() { QCoreApplication::quit(); }
+
+void Application::SetHelpFile(const Bytes& name) { state().helpFile = name; }
+const Bytes& Application::HelpFile() { return state().helpFile; }
+
+void Application::HelpCommand(int command, int /*data*/) {
+    services().ShowHelp(state().helpFile, command, Form::Main());
+}
+
+std::vector<std::string> Application::DataDirs() { return platform::DataDirs(); }
+
+}  // namespace platform
