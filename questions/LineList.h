@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "questions/Decimal.h"
 #include "questions/FilePath.h"
 
 namespace questions {
@@ -53,14 +54,6 @@ private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };
-
-// The decimal reading rule of header values: leading white space (9..13, blank) skipped,
-// optional sign, digits up to the first non-digit; 0 when there are none.
-// Saturates at the 32-bit range instead of overflowing.
-int32_t DecimalValue(const std::string& s);
-
-// Plain decimal text of a number ("-5", "0", "12").
-std::string DecimalText(int64_t v);
 
 // Turns seven-line records into six-line ones by deleting the seventh line of each.
 // `p` is the caller's position variable: it is updated as the deletion goes on, so that
