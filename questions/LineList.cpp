@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <stdexcept>
-#include <unordered_map>
 #include <utility>
 
 #include "questions/Errors.h"
@@ -18,13 +17,10 @@ using lines::Ref;
 struct LineList::Impl {
     LineContent c;
 
-    // Get hands out a reference to a string, so lines read are kept here until the next
-    // read after a change. The last line read is remembered with its reference, so that
-    // Add(Get(i)) and the like share the bytes instead of copying them.
-    mutable std::unordered_map<int, std::string> readLines;
-    mutable bool readLinesStale = false;
-    mutable const std::string* lastRead = nullptr;
+    // The reference of the line last read, so that Add(Get(i)) and the like share the bytes
+    // instead of copying them.
     mutable Ref lastReadRef = 0;
+    mutable bool haveLastRead = false;
 
     // Lines whose bytes were last asked for ahead of reading (see prefetchAround).
     mutable int prefetchedFrom = 0;
@@ -33,8 +29,7 @@ struct LineList::Impl {
     // ---- Lines the program gives
 
     Ref store(const std::string& s) {
-        if (lastRead && (&s == lastRead || std::string_view(s) == std::string_view(*lastRead)))
-            return lastReadRef;
+        if (haveLastRead && std::string_view(s) == c.View(lastReadRef)) return lastReadRef;
         const uint64_t len = s.size();
         if (len >= lines::kLongLength) c.given.Append(reinterpret_cast<const char*>(&len), sizeof len);
         const uint64_t off = c.given.size();
@@ -43,18 +38,14 @@ struct LineList::Impl {
         return lines::makeRef(true, off, len);
     }
 
-    // Every change ends the life of the lines read before it, at the next read.
-    void changed() {
-        readLinesStale = true;
-        prefetchedTo = prefetchedFrom;
-    }
+    // Lines move with a change: the lines asked for ahead are others now.
+    void changed() { prefetchedTo = prefetchedFrom; }
 
     // The content is replaced: remembered references point into buffers about to go.
     void replace(LineContent&& fresh) {
         c = std::move(fresh);
-        readLinesStale = true;
         prefetchedTo = prefetchedFrom;
-        lastRead = nullptr;
+        haveLastRead = false;
     }
 
     // A question reads the lines of one record one after another, and on a big bank each of
@@ -74,24 +65,14 @@ struct LineList::Impl {
         prefetchedTo = i + static_cast<int>(to - j);
     }
 
-    const std::string& read(int i) const {
+    std::string_view read(int i) const {
         const auto [b, j] = c.blocks.Locate(i);
         const lines::Slot& s = c.blocks.SlotAt(b);
         const Ref r = lines::lineIn(s, j);
         if (i < prefetchedFrom || i >= prefetchedTo) prefetchAround(i, s, j);
-        if (readLinesStale) {
-            // Drop a table that once grew large instead of clearing all its buckets each time.
-            if (readLines.bucket_count() > 64)
-                std::unordered_map<int, std::string>().swap(readLines);
-            else
-                readLines.clear();
-            readLinesStale = false;
-        }
-        auto [it, added] = readLines.try_emplace(i);
-        if (added) it->second.assign(c.View(r));
-        lastRead = &it->second;
         lastReadRef = r;
-        return it->second;
+        haveLastRead = true;
+        return c.View(r);
     }
 };
 
@@ -115,9 +96,9 @@ LineList& LineList::operator=(LineList&& other) {
 
 int LineList::Count() const { return impl_->c.blocks.Count(); }
 
-const std::string& LineList::Get(int i) const {
+std::string LineList::Get(int i) const {
     if (i < 0 || i >= Count()) throw EListError(i);
-    return impl_->read(i);
+    return std::string(impl_->read(i));
 }
 
 void LineList::Put(int i, const std::string& s) {

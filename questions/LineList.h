@@ -15,7 +15,8 @@ namespace questions {
 // one buffer and each line as an 8-byte reference into it, held in blocks of a few hundred
 // references with a running count over the blocks: reading, changing, inserting and deleting
 // a line cost about the same on a bank of a thousand records as on one of a million.
-// Reading keeps a copy of the lines read (see Get), so even a const list is for one thread.
+// Reading moves a finger and a prefetch window kept inside, so a const list is still for
+// one thread at a time.
 class LineList {
 public:
     LineList();
@@ -26,9 +27,9 @@ public:
     LineList& operator=(LineList&& other);
 
     int Count() const;
-    // EListError(i) outside 0..Count-1. The line is materialized on reading; the reference
-    // stays valid until the list is next changed (as a reference into a container would).
-    const std::string& Get(int i) const;
+    // EListError(i) outside 0..Count-1. A copy of the line: it stays as it was whatever
+    // the list does afterwards.
+    std::string Get(int i) const;
     void Put(int i, const std::string& s);   // EListError(i) outside 0..Count-1
     void Insert(int i, const std::string& s);// EListError(i) outside 0..Count
     void Add(const std::string& s);
