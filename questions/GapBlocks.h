@@ -8,6 +8,7 @@
 
 #include "questions/BlockPool.h"
 #include "questions/LineRef.h"
+#include "questions/ReadHint.h"
 
 namespace questions::lines {
 
@@ -48,9 +49,11 @@ public:
 
     // Block and position within it of line i (0 <= i < Count).
     std::pair<int, uint32_t> Locate(int i) const {
-        if (fingerBlock_ >= 0 && i >= fingerFirst_ &&
-            i - fingerFirst_ < static_cast<int>(slots_[static_cast<size_t>(fingerBlock_)].n))
-            return {fingerBlock_, static_cast<uint32_t>(i - fingerFirst_)};
+        const uint64_t f = finger_.Load();
+        const int block = firstOf(f);
+        const int first = secondOf(f);
+        if (block >= 0 && i >= first && i - first < static_cast<int>(slots_[static_cast<size_t>(block)].n))
+            return {block, static_cast<uint32_t>(i - first)};
         return search(i);
     }
     const Slot& SlotAt(int b) const { return slots_[static_cast<size_t>(b)]; }
@@ -105,10 +108,9 @@ private:
     std::vector<int> tree_{0};  // Fenwick tree over the places' line counts, indexed from 1
     int count_ = 0;
 
-    // The block last found, and the number of its first line. A question reads and moves
-    // the lines of one record, so most lookups land in the block of the one before.
-    mutable int fingerBlock_ = -1;
-    mutable int fingerFirst_ = 0;
+    // The block last found (-1: none), and the number of its first line. A question reads
+    // and moves the lines of one record, so most lookups land in the block of the one before.
+    ReadHint finger_{packPair(-1, 0)};
 };
 
 }  // namespace questions::lines

@@ -8,6 +8,7 @@
 #include "questions/LineContent.h"
 #include "questions/LineFile.h"
 #include "questions/LineSplitter.h"
+#include "questions/ReadHint.h"
 
 namespace questions {
 
@@ -17,19 +18,23 @@ using lines::Ref;
 struct LineList::Impl {
     LineContent c;
 
+    // Reading leaves only hints behind, each a word written whole, so that threads may read
+    // a list that none of them changes.
+
     // The reference of the line last read, so that Add(Get(i)) and the like share the bytes
     // instead of copying them.
-    mutable Ref lastReadRef = 0;
-    mutable bool haveLastRead = false;
+    static constexpr Ref kNoRead = ~Ref{0};
+    lines::ReadHint lastRead{kNoRead};
 
-    // Lines whose bytes were last asked for ahead of reading (see prefetchAround).
-    mutable int prefetchedFrom = 0;
-    mutable int prefetchedTo = 0;
+    // Lines whose bytes were last asked for ahead of reading, from and up to (see
+    // prefetchAround).
+    lines::ReadHint prefetched{lines::packPair(0, 0)};
 
     // ---- Lines the program gives
 
     Ref store(const std::string& s) {
-        if (haveLastRead && std::string_view(s) == c.View(lastReadRef)) return lastReadRef;
+        const Ref last = lastRead.Load();
+        if (last != kNoRead && std::string_view(s) == c.View(last)) return last;
         const uint64_t len = s.size();
         if (len >= lines::kLongLength) c.given.Append(reinterpret_cast<const char*>(&len), sizeof len);
         const uint64_t off = c.given.size();
@@ -39,13 +44,13 @@ struct LineList::Impl {
     }
 
     // Lines move with a change: the lines asked for ahead are others now.
-    void changed() { prefetchedTo = prefetchedFrom; }
+    void changed() { prefetched.Store(lines::packPair(0, 0)); }
 
     // The content is replaced: remembered references point into buffers about to go.
     void replace(LineContent&& fresh) {
         c = std::move(fresh);
-        prefetchedTo = prefetchedFrom;
-        haveLastRead = false;
+        prefetched.Store(lines::packPair(0, 0));
+        lastRead.Store(kNoRead);
     }
 
     // A question reads the lines of one record one after another, and on a big bank each of
@@ -61,17 +66,16 @@ struct LineList::Impl {
             __builtin_prefetch(p);
             if (lines::lengthField(r) > 64) __builtin_prefetch(p + 64);
         }
-        prefetchedFrom = i - static_cast<int>(j - from);
-        prefetchedTo = i + static_cast<int>(to - j);
+        prefetched.Store(lines::packPair(i - static_cast<int>(j - from), i + static_cast<int>(to - j)));
     }
 
     std::string_view read(int i) const {
         const auto [b, j] = c.blocks.Locate(i);
         const lines::Slot& s = c.blocks.SlotAt(b);
         const Ref r = lines::lineIn(s, j);
-        if (i < prefetchedFrom || i >= prefetchedTo) prefetchAround(i, s, j);
-        lastReadRef = r;
-        haveLastRead = true;
+        const uint64_t window = prefetched.Load();
+        if (i < lines::firstOf(window) || i >= lines::secondOf(window)) prefetchAround(i, s, j);
+        lastRead.Store(r);
         return c.View(r);
     }
 };

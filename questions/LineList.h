@@ -15,8 +15,8 @@ namespace questions {
 // one buffer and each line as an 8-byte reference into it, held in blocks of a few hundred
 // references with a running count over the blocks: reading, changing, inserting and deleting
 // a line cost about the same on a bank of a thousand records as on one of a million.
-// Reading moves a finger and a prefetch window kept inside, so a const list is still for
-// one thread at a time.
+// Reading changes nothing but hints kept inside, so several threads may read a list that
+// none of them changes.
 class LineList {
 public:
     LineList();
