@@ -4,6 +4,7 @@
 #include "forms/UKipt112.h"
 #include "forms/Unit1.h"
 #include "forms/Unit2.h"
+#include "platform/Application.h"
 #include "platform/Errors.h"
 
 Tkiptestmain* kiptestmain = nullptr;

@@ -4,6 +4,7 @@
 #include "app/CommandLine.h"
 #include "app/WindowSet.h"
 #include "forms/UKipt112.h"
+#include "platform/Application.h"
 #include "platform/Errors.h"
 #include "platform/Form.h"
 #include "platform/Services.h"

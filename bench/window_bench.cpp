@@ -19,6 +19,7 @@
 #include "bench/BankFile.h"
 #include "forms/UKipt112.h"
 #include "forms/Unit2.h"
+#include "platform/Application.h"
 #include "platform/Form.h"
 #include "platform/Services.h"
 

@@ -3,6 +3,7 @@
 #include "forms/Kipedit.h"
 #include "forms/Unit1.h"
 #include "forms/Unit2.h"
+#include "platform/Application.h"
 #include "platform/Services.h"
 #include "questions/QuestionFile.h"
 #include "questions/Random.h"
@@ -314,7 +315,7 @@ void Tkiptestmain::AnswerClick(platform::Button& button) {
     NextQuestion();
 }
 
-const std::string& Tkiptestmain::CorrectAnswer() const {
+std::string Tkiptestmain::CorrectAnswer() const {
     return Bank->Get(CurrentLine + questions::kCorrectOffset);
 }
 

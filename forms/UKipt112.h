@@ -122,7 +122,7 @@ private:
     void AppendEntry(Verdict verdict);  // the five appends of one log entry
     void SetQuestionsPerRound(int32_t minLines, int32_t perRound);
     // The correct answer of the question on show, read from the list each time.
-    const std::string& CorrectAnswer() const;
+    std::string CorrectAnswer() const;
     void TimeOut();
 
     platform::Bytes FontNameSetting;

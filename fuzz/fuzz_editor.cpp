@@ -9,6 +9,7 @@
 #include "app/WindowSet.h"
 #include "forms/Kipedit.h"
 #include "forms/UKipt112.h"
+#include "platform/Application.h"
 #include "platform/Errors.h"
 #include "platform/Form.h"
 #include "support/Act.h"

@@ -7,8 +7,7 @@
 #include <vector>
 
 #include "platform/Control.h"
-// For the windows' code, which builds on the controls and calls the application.
-#include "platform/Application.h"
+// For the windows' code, which builds on the controls.
 #include "platform/Controls.h"
 
 namespace platform {

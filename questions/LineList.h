@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "questions/Decimal.h"
 #include "questions/FilePath.h"
 
 namespace questions {
@@ -14,7 +15,8 @@ namespace questions {
 // one buffer and each line as an 8-byte reference into it, held in blocks of a few hundred
 // references with a running count over the blocks: reading, changing, inserting and deleting
 // a line cost about the same on a bank of a thousand records as on one of a million.
-// Reading keeps a copy of the lines read (see Get), so even a const list is for one thread.
+// Reading changes nothing but hints kept inside, so several threads may read a list that
+// none of them changes.
 class LineList {
 public:
     LineList();
@@ -25,9 +27,9 @@ public:
     LineList& operator=(LineList&& other);
 
     int Count() const;
-    // EListError(i) outside 0..Count-1. The line is materialized on reading; the reference
-    // stays valid until the list is next changed (as a reference into a container would).
-    const std::string& Get(int i) const;
+    // EListError(i) outside 0..Count-1. A copy of the line: it stays as it was whatever
+    // the list does afterwards.
+    std::string Get(int i) const;
     void Put(int i, const std::string& s);   // EListError(i) outside 0..Count-1
     void Insert(int i, const std::string& s);// EListError(i) outside 0..Count
     void Add(const std::string& s);
@@ -53,13 +55,5 @@ private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };
-
-// The decimal reading rule of header values: leading white space (9..13, blank) skipped,
-// optional sign, digits up to the first non-digit; 0 when there are none.
-// Saturates at the 32-bit range instead of overflowing.
-int32_t DecimalValue(const std::string& s);
-
-// Plain decimal text of a number ("-5", "0", "12").
-std::string DecimalText(int64_t v);
 
 }  // namespace questions

@@ -2,6 +2,7 @@
 // save under exactly that name, and the windows show them in their CP932 form, "?" for what
 // CP932 cannot hold.
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QFileDialog>
 #include <QTest>
 #include <QTimer>
@@ -213,16 +214,21 @@ protected:
 
     // Acts on the file dialog once it is open: the press that opens it returns only when
     // the dialog has been closed.
-    static void WhenDialogOpens(std::function<void(QFileDialog&)> act, int triesLeft = 200) {
-        QTimer::singleShot(10, [act, triesLeft] {
+    static void WhenDialogOpens(std::function<void(QFileDialog&)> act,
+                                QDeadlineTimer deadline = QDeadlineTimer(60000)) {
+        QTimer::singleShot(10, [act, deadline] {
             for (QWidget* w : QApplication::topLevelWidgets()) {
                 if (auto* dialog = qobject_cast<QFileDialog*>(w); dialog && dialog->isVisible()) {
                     act(*dialog);
                     return;
                 }
             }
-            if (triesLeft > 0) return WhenDialogOpens(act, triesLeft - 1);
+            // A loaded machine may take seconds to show the dialog; give up only after a
+            // minute, and then close whatever is modal so that the test ends instead of
+            // waiting for ever.
+            if (!deadline.hasExpired()) return WhenDialogOpens(act, deadline);
             ADD_FAILURE() << "no file dialog opened";
+            if (QWidget* modal = QApplication::activeModalWidget()) QMetaObject::invokeMethod(modal, "reject");
         });
     }
 

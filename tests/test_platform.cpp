@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Application.h"
 #include "platform/Errors.h"
 #include "platform/Form.h"
 #include "questions/Errors.h"

@@ -89,8 +89,8 @@ inline void Reseed(int64_t now) {
     kiptestmain->FormCreate();
 }
 
-inline const std::string& Line(int i) { return kiptestmain->GetBank()->Get(i); }
-inline const std::string& CorrectOnShow() { return Line(kiptestmain->GetCurrentLine() + 2); }
+inline std::string Line(int i) { return kiptestmain->GetBank()->Get(i); }
+inline std::string CorrectOnShow() { return Line(kiptestmain->GetCurrentLine() + 2); }
 
 // Number k of the record on show (from its question line "qk").
 inline int RecordOnShow() { return std::stoi(Line(kiptestmain->GetCurrentLine() + 1).substr(1)); }

@@ -228,19 +228,19 @@ TEST(LineListBlocks, FailedCallsLeaveABigListAlone) {
 
 // ---- Lines that share bytes --------------------------------------------------------------
 
-TEST(LineListSharing, LinesReadStayValidTogetherUntilTheNextChange) {
+TEST(LineListSharing, LinesReadStayAsTheyWereTogether) {
     LineList list;
     list.SetText("hint\r\nquestion/with a slash\r\ncorrect\r\nwrong\r\n");
-    std::vector<const std::string*> read;
-    for (int i = 0; i < list.Count(); ++i) read.push_back(&list.Get(i));
-    read.push_back(&list.Get(2));  // read twice
-    EXPECT_EQ(*read[0], "hint");
-    EXPECT_EQ(*read[1], "question/with a slash");
-    EXPECT_EQ(*read[2], "correct");
-    EXPECT_EQ(*read[3], "wrong");
-    EXPECT_EQ(*read[4], "correct");
+    std::vector<std::string> read;
+    for (int i = 0; i < list.Count(); ++i) read.push_back(list.Get(i));
+    read.push_back(list.Get(2));  // read twice
+    EXPECT_EQ(read[0], "hint");
+    EXPECT_EQ(read[1], "question/with a slash");
+    EXPECT_EQ(read[2], "correct");
+    EXPECT_EQ(read[3], "wrong");
+    EXPECT_EQ(read[4], "correct");
 
-    // A reference handed to a change is used before it goes.
+    // A line read and handed straight to a change.
     list.Put(0, list.Get(3));
     list.Insert(0, list.Get(1));
     EXPECT_EQ(linesOf(list), (Lines{"question/with a slash", "wrong", "question/with a slash", "correct", "wrong"}));

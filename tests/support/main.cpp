@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/Application.h"
 #include "platform/Form.h"
 #include "support/FakeServices.h"
 
