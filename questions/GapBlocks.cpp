@@ -73,7 +73,7 @@ std::pair<int, uint32_t> GapBlocks::search(int i) const {
             rest -= tree_[static_cast<size_t>(pos)];
         }
     }
-    finger_.Store(packPair(pos, i - rest));
+    lastFound_.Store(packPair(pos, i - rest));
     return {pos, static_cast<uint32_t>(rest)};
 }
 
@@ -93,8 +93,8 @@ void GapBlocks::rebuildTree() {
 void GapBlocks::treeAdd(int b, int delta) {
     const int nb = static_cast<int>(slots_.size());
     for (int k = b + 1; k <= nb; k += k & -k) tree_[static_cast<size_t>(k)] += delta;
-    const uint64_t f = finger_.Load();
-    if (b < firstOf(f)) finger_.Store(packPair(firstOf(f), secondOf(f) + delta));
+    const uint64_t f = lastFound_.Load();
+    if (b < firstOf(f)) lastFound_.Store(packPair(firstOf(f), secondOf(f) + delta));
 }
 
 int GapBlocks::treePrefix(int k) const {  // lines in blocks 0..k-1
@@ -108,7 +108,7 @@ int GapBlocks::treePrefix(int k) const {  // lines in blocks 0..k-1
 // Blocks were added or removed in the middle: numbers changed, the tree is rebuilt.
 void GapBlocks::renumbered() {
     rebuildTree();
-    finger_.Store(packPair(-1, 0));
+    lastFound_.Store(packPair(-1, 0));
 }
 
 void GapBlocks::pushPlace(Block* block) {
@@ -125,7 +125,7 @@ void GapBlocks::dropFreeTail() {
         slots_.pop_back();
         tree_.pop_back();
     }
-    if (firstOf(finger_.Load()) >= places()) finger_.Store(packPair(-1, 0));
+    if (firstOf(lastFound_.Load()) >= places()) lastFound_.Store(packPair(-1, 0));
 }
 
 void GapBlocks::Append(Ref r) {

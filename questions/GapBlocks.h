@@ -49,7 +49,7 @@ public:
 
     // Block and position within it of line i (0 <= i < Count).
     std::pair<int, uint32_t> Locate(int i) const {
-        const uint64_t f = finger_.Load();
+        const uint64_t f = lastFound_.Load();
         const int block = firstOf(f);
         const int first = secondOf(f);
         if (block >= 0 && i >= first && i - first < static_cast<int>(slots_[static_cast<size_t>(block)].n))
@@ -110,7 +110,7 @@ private:
 
     // The block last found (-1: none), and the number of its first line. A question reads
     // and moves the lines of one record, so most lookups land in the block of the one before.
-    ReadHint finger_{packPair(-1, 0)};
+    ReadHint lastFound_{packPair(-1, 0)};
 };
 
 }  // namespace questions::lines
