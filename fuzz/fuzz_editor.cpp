@@ -14,7 +14,6 @@
 #include "platform/Form.h"
 #include "support/Act.h"
 #include "support/FakeServices.h"
-#include "support/Input.h"
 
 namespace {
 FakeServices* g_fake = nullptr;

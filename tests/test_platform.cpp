@@ -18,7 +18,6 @@
 #include "questions/Errors.h"
 #include "support/Act.h"
 #include "support/FakeServices.h"
-#include "support/Input.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 
 #include <QAbstractItemView>
 #include <QAccessible>
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -12,10 +13,13 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QTimer>
+#include <QTimerEvent>
 #include <QWheelEvent>
 #include <QtTest/qtestspontaneevent.h>
 
 #include "platform/Controls.h"
+#include "platform/Form.h"
 
 namespace {
 
@@ -162,3 +166,37 @@ void SetTextByAccessibility(platform::Control& c, const std::string& utf8) {
     iface->editableTextInterface()->replaceText(0, iface->textInterface()->characterCount(),
                                                 QString::fromUtf8(utf8));
 }
+
+// ---- buttons, labels, menus and the timer ---------------------------------------------
+
+void Click(platform::Control& control) {
+    QWidget* w = control.Widget();
+    QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
+}
+
+void Click(platform::MenuItem& item) { item.Action()->trigger(); }
+
+void DoubleClick(platform::Control& control) {
+    QWidget* w = control.Widget();
+    const QPoint p = w->rect().center();
+    QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, p);
+    QTest::mouseDClick(w, Qt::LeftButton, Qt::NoModifier, p);
+    QTest::mouseRelease(w, Qt::LeftButton, Qt::NoModifier, p);
+}
+
+void KeyToFocus(platform::Form& form, Qt::Key key) {
+    QWidget* w = form.Window()->focusWidget();
+    QTest::keyClick(w ? w : form.Window(), key);
+}
+
+void Tick(platform::Timer& timer) {
+    QTimer* t = timer.Object();
+    if (!t->isActive()) return;  // a stopped timer gets no timer events
+    // What the event dispatcher sends when the interval has run out.
+    QTimerEvent e(t->timerId());
+    QCoreApplication::sendEvent(t, &e);
+}
+
+bool Running(const platform::Timer& timer) { return timer.Object()->isActive(); }
+
+int Remaining(const platform::Timer& timer) { return timer.Object()->remainingTime(); }

@@ -11,7 +11,29 @@
 namespace platform {
 class Control;
 class ComboBox;
+class Form;
+class MenuItem;
+class Timer;
 }  // namespace platform
+
+// A left click in the middle of the control's widget, through Qt's event delivery, so a
+// disabled control ignores it as it does on screen. (Unlike ClickInto, it asks nothing of
+// the window: buttons and labels are pressed on hidden windows too.)
+void Click(platform::Control& control);
+// The user choosing the menu item (as a click on it in its menu does).
+void Click(platform::MenuItem& item);
+// What a double-click delivers: press, release, double-click press, release.
+void DoubleClick(platform::Control& control);
+// A key pressed where the keyboard focus of the form's window is (the window itself when no
+// control holds it).
+void KeyToFocus(platform::Form& form, Qt::Key key);
+
+// One interval of the timer running out, as the event loop delivers it; nothing when the
+// timer is stopped.
+void Tick(platform::Timer& timer);
+// Whether the timer is counting, and the milliseconds left of its current interval.
+bool Running(const platform::Timer& timer);
+int Remaining(const platform::Timer& timer);
 
 // A left click into the control (for a combo box, into its typing area), which gives it
 // the keyboard focus.

@@ -9,7 +9,7 @@
 #include "forms/Unit1.h"
 #include "forms/Unit2.h"
 #include "support/FakeServices.h"
-#include "support/Input.h"
+#include "support/Act.h"
 
 class WindowSetTest : public ::testing::Test {
 protected:
