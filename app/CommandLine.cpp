@@ -17,9 +17,7 @@ constexpr int kUsageError = 2;
     std::fprintf(stderr, "kiptest: %s\n\n%s", qPrintable(message), qPrintable(parser.helpText()));
     std::exit(kUsageError);
 }
-}  // namespace
 
-namespace {
 void describe(QCommandLineParser& parser) {
     QCoreApplication::setApplicationName(QStringLiteral("kiptest"));
     QCoreApplication::setApplicationVersion(QStringLiteral(KIPTEST_VERSION));
@@ -53,9 +51,8 @@ QString ParseCommandLine() {
     QCommandLineParser parser;
     describe(parser);
     // parse() rather than process(): process() ends a usage error with status 1.
+    // --help and --version were answered before the application object was made.
     if (!parser.parse(QCoreApplication::arguments())) usageError(parser, parser.errorText());
-    if (parser.isSet(QStringLiteral("help"))) parser.showHelp(0);
-    if (parser.isSet(QStringLiteral("version"))) parser.showVersion();
     const QStringList files = parser.positionalArguments();
     if (files.size() > 1)
         usageError(parser, QStringLiteral("one question file at most, not %1").arg(files.size()));
