@@ -11,13 +11,13 @@ public:
     TURLLabel(platform::Container& parent, int left, int top, int width, int height,
               const platform::Bytes& caption);
 
-    bool Executable() const { return FExecutable; }
-    void SetExecutable(bool on) { FExecutable = on; }
-    bool HotTrack() const { return FHotTrack; }
+    bool Executable() const { return executable_; }
+    void SetExecutable(bool on) { executable_ = on; }
+    bool HotTrack() const { return hotTrack_; }
     void SetHotTrack(bool on);
-    platform::Color HotColor() const { return FHotColor; }
+    platform::Color HotColor() const { return hotColor_; }
     void SetHotColor(platform::Color c);
-    platform::Color PushedColor() const { return FPushedColor; }
+    platform::Color PushedColor() const { return pushedColor_; }
     void SetPushedColor(platform::Color c);
 
 protected:
@@ -30,10 +30,10 @@ protected:
 private:
     void SetTextColor(platform::Color c);
 
-    bool FExecutable = false;
-    bool FHotTrack = false;
+    bool executable_ = false;
+    bool hotTrack_ = false;
     // The colour to go back to when the mouse leaves: taken at each entry.
-    platform::Color FSavedColor = platform::Color::Black;
-    platform::Color FHotColor = platform::Color::Black;
-    platform::Color FPushedColor = platform::Color::Black;
+    platform::Color savedColor_ = platform::Color::Black;
+    platform::Color hotColor_ = platform::Color::Black;
+    platform::Color pushedColor_ = platform::Color::Black;
 };

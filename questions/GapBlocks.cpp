@@ -192,9 +192,10 @@ void GapBlocks::Erase(int i) {
     if (blocks_ * kBlockCapacity > 3 * static_cast<uint64_t>(count_) + 16 * kBlockCapacity) pack();
 }
 
-// Drops the free places and pours each block less than half full into the one before it when
-// all its lines fit there. Afterwards two neighbours together always hold more than a block's
-// worth unless the first is at least half full, so blocks are more than half full on average.
+// Drops the free places and moves the lines of each block less than half full into the block
+// before it when they all fit there. Afterwards two neighbours together always hold more than
+// a block's worth unless the first is at least half full, so blocks are more than half full on
+// average.
 void GapBlocks::pack() {
     std::vector<Slot> packed;
     packed.reserve(blocks_);

@@ -9,7 +9,7 @@ LineContent LineContent::Copy() const {
     LineContent c;
     c.text = text;
     c.textSize = textSize;
-    c.given = GrowingBuffer(given);
+    c.edited = GrowingBuffer(edited);
     c.blocks = GapBlocks::FilledFrom(blocks);
     return c;
 }
@@ -17,7 +17,7 @@ LineContent LineContent::Copy() const {
 // A line of 8 MiB or more.
 std::string_view LineContent::longView(Ref r) const {
     const uint64_t off = offsetOf(r);
-    if (!isGiven(r)) {
+    if (!isEdited(r)) {
         // A loaded line holds no CR, LF or NUL: it runs to the next break.
         const char* p = text->data() + off;
         const size_t room = static_cast<size_t>(textSize - off);
@@ -28,7 +28,7 @@ std::string_view LineContent::longView(Ref r) const {
         if (lf) end = std::min(end, static_cast<const char*>(lf));
         return {p, static_cast<size_t>(end - p)};
     }
-    const char* p = given.data() + off;
+    const char* p = edited.data() + off;
     uint64_t len = 0;
     std::memcpy(&len, p - sizeof len, sizeof len);
     return {p, static_cast<size_t>(len)};

@@ -1,5 +1,5 @@
 #pragma once
-// What the line list's lines are: the loaded text, the bytes of lines given since, and the
+// What the line list's lines are: the loaded text, the bytes of lines set since (by Put, Insert, Add), and the
 // references to them in order.
 #include <cstdint>
 #include <memory>
@@ -14,7 +14,7 @@ namespace questions::lines {
 struct LineContent {
     std::shared_ptr<const Region> text;  // the loaded text; shared by copies of the list
     uint64_t textSize = 0;               // up to the NUL that ended it
-    GrowingBuffer given;                 // bytes of lines given by Put, Insert and Add
+    GrowingBuffer edited;                // bytes of the lines set by Put, Insert and Add
     GapBlocks blocks;
 
     // New content made of the same lines, blocks filled; the loaded text is shared.
@@ -23,11 +23,11 @@ struct LineContent {
     // The bytes of a line; valid for as long as this content lives.
     std::string_view View(Ref r) const {
         if (lengthField(r) == kLongLength) return longView(r);
-        return {(isGiven(r) ? given.data() : text->data()) + offsetOf(r), static_cast<size_t>(lengthField(r))};
+        return {(isEdited(r) ? edited.data() : text->data()) + offsetOf(r), static_cast<size_t>(lengthField(r))};
     }
 
     // Where the bytes of a line begin (for asking for them ahead of reading).
-    const char* Start(Ref r) const { return (isGiven(r) ? given.data() : text->data()) + offsetOf(r); }
+    const char* Start(Ref r) const { return (isEdited(r) ? edited.data() : text->data()) + offsetOf(r); }
 
     // Hands the text with CR LF after every line to `put` in pieces. Lines still in their
     // loaded order with CR LF between them go out as one piece straight from the text.
@@ -41,7 +41,7 @@ struct LineContent {
             inRun = false;
         };
         blocks.ForEach([&](Ref r) {
-            if (!isGiven(r) && lengthField(r) != kLongLength) {
+            if (!isEdited(r) && lengthField(r) != kLongLength) {
                 const uint64_t off = offsetOf(r);
                 const uint64_t end = off + lengthField(r);
                 if (end + 2 <= textSize && t[end] == '\r' && t[end + 1] == '\n') {

@@ -36,10 +36,10 @@ struct LineList::Impl {
         const Ref last = lastRead.Load();
         if (last != kNoRead && std::string_view(s) == c.View(last)) return last;
         const uint64_t len = s.size();
-        if (len >= lines::kLongLength) c.given.Append(reinterpret_cast<const char*>(&len), sizeof len);
-        const uint64_t off = c.given.size();
+        if (len >= lines::kLongLength) c.edited.Append(reinterpret_cast<const char*>(&len), sizeof len);
+        const uint64_t off = c.edited.size();
         if (off > lines::kMaxOffset) throw std::length_error("line list");
-        c.given.Append(s.data(), s.size());
+        c.edited.Append(s.data(), s.size());
         return lines::makeRef(true, off, len);
     }
 
