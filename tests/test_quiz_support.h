@@ -119,4 +119,23 @@ inline void Answer(bool correctly) {
 inline std::string AnswerLog() { return Form2->Memo1.Text(); }
 inline std::string QuestionLog() { return Form2->Memo2.Text(); }
 
+// The report of a list index out of range.
+inline std::string ListError(int index) {
+    return S("ﾘｽﾄのｲﾝﾃﾞｯｸｽが範囲を超えています (") + std::to_string(index) + ")";
+}
+
+// The marks an answer log entry starts with.
+const std::string kCircle = "\x81\x9B";    // ○
+const std::string kCross = "\x81\x7E";     // ×
+const std::string kTriangle = "\x81\xA2";  // △
+
+// Ticks the quiz's timer n times.
+inline void Tick(int n) {
+    for (int i = 0; i < n; ++i) ::Tick(kiptestmain->Timer1);
+}
+
+// The fixtures of the main window's tests and the quiz's, each suite spread over several files.
+class MainWindowTest : public WindowSetTest {};
+class QuizTest : public WindowSetTest {};
+
 }  // namespace quiz
