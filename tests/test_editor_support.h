@@ -3,14 +3,12 @@
 // opens it through the editor's own Open button and reads back the lines, fields and names.
 #include <initializer_list>
 #include <string>
-#include <vector>
 
 #include "support/Act.h"
+#include "support/Lines.h"
 #include "support/WindowSetTest.h"
 
 namespace editor {
-
-using Lines = std::vector<std::string>;
 
 // A header (title "T", weight line as given) and `records` records whose lines name
 // themselves: record k is "k.0" .. "k.5".
@@ -19,12 +17,6 @@ inline Lines SetLines(int records, const std::string& weight = "") {
     for (int k = 0; k < records; ++k)
         for (int j = 0; j < 6; ++j) lines.push_back(std::to_string(k) + "." + std::to_string(j));
     return lines;
-}
-
-inline std::string Joined(const Lines& lines) {
-    std::string text;
-    for (const auto& l : lines) text += l + "\r\n";
-    return text;
 }
 
 class EditorTest : public WindowSetTest {
@@ -40,12 +32,7 @@ protected:
         return path;
     }
 
-    static Lines Bank() {
-        Lines out;
-        const questions::LineList* bank = Form1->GetEditBank();
-        for (int i = 0; i < bank->Count(); ++i) out.push_back(bank->Get(i));
-        return out;
-    }
+    static Lines Bank() { return linesOf(*Form1->GetEditBank()); }
 
     static Lines Fields() {
         TForm1& e = *Form1;

@@ -16,7 +16,7 @@ TEST_F(MainWindowTest, LoadAppliesTheFileAndResetsTheRound) {
     h.fontFace = S("ＭＳ 明朝");
     h.time = "20";
     h.boldOrRegular = "R";
-    const std::string path = WriteSet(Lines(h, {Numbered(1), Numbered(2), Numbered(3)}));
+    const std::string path = WriteSet(FileLines(h, {Numbered(1), Numbered(2), Numbered(3)}));
     kiptestmain->Label8Click();  // a running countdown is stopped by the load
     Click(kiptestmain->Load);   // the menu item runs the same handler; cancelled here
     LoadPath(path);
@@ -77,7 +77,7 @@ TEST_F(MainWindowTest, TimeLimitFromHeaderLine3) {
         SCOPED_TRACE(line);
         Header h;
         h.time = line;
-        LoadLines(Lines(h, {Numbered(1)}));
+        LoadLines(FileLines(h, {Numbered(1)}));
         EXPECT_EQ(kiptestmain->GetTimeLimit(), limit);
         EXPECT_EQ(kiptestmain->Label8.Caption(), std::to_string(limit));
     }
@@ -96,7 +96,7 @@ TEST_F(MainWindowTest, FontSizeFromHeaderLine1OnlyFrom9To26) {
         WindowSetTest::SetUp();
         Header h;
         h.fontSize = c.line;
-        LoadLines(Lines(h, {Numbered(1)}));
+        LoadLines(FileLines(h, {Numbered(1)}));
         EXPECT_EQ(kiptestmain->GetFontSizeSetting(), c.setting);
         if (c.applied) {
             EXPECT_EQ(kiptestmain->Memo1.font().Size(), c.setting);
@@ -118,9 +118,9 @@ TEST_F(MainWindowTest, FontFaceOnlyOnAnExactMatchOfTheFourNames) {
         SCOPED_TRACE(face);
         Header h;
         h.fontFace = before;
-        LoadLines(Lines(h, {Numbered(1)}));
+        LoadLines(FileLines(h, {Numbered(1)}));
         h.fontFace = face;
-        LoadLines(Lines(h, {Numbered(1)}));
+        LoadLines(FileLines(h, {Numbered(1)}));
         EXPECT_EQ(kiptestmain->GetFontNameSetting(), face);
         const std::string expected = applied ? face : before;
         EXPECT_EQ(kiptestmain->Memo1.font().Name(), expected);
@@ -135,9 +135,9 @@ TEST_F(MainWindowTest, OnlyAnExactCapitalRSelectsRegularText) {
         SCOPED_TRACE(line);
         Header h;
         h.boldOrRegular = "R";
-        LoadLines(Lines(h, {Numbered(1)}));
+        LoadLines(FileLines(h, {Numbered(1)}));
         h.boldOrRegular = line;
-        LoadLines(Lines(h, {Numbered(1)}));
+        LoadLines(FileLines(h, {Numbered(1)}));
         EXPECT_EQ(kiptestmain->Memo1.font().Bold(), bold);
         for (platform::Button* b : AnswerButtons()) EXPECT_EQ(b->font().Bold(), bold);
     }

@@ -31,7 +31,7 @@ TEST_F(QuizTest, QuestionBreaksAtEverySingleByteSlash) {
         WindowSetTest::SetUp();
         Record r = Numbered(1);
         r.question = question;
-        LoadLines(Lines({}, {r}));
+        LoadLines(FileLines({}, {r}));
         Click(kiptestmain->BitBtn3);  // one record: it is the one shown
         ASSERT_TRUE(fake().messages.empty());
         EXPECT_EQ(kiptestmain->Memo1.Text(), shown);
@@ -116,7 +116,7 @@ TEST_F(QuizTest, WrongAnswerEntryByteForByte) {
         g.Next();
         return g.Next() % 7 % 4 == 1;
     }));
-    LoadLines(Lines({}, std::vector<Record>(10, r)));
+    LoadLines(FileLines({}, std::vector<Record>(10, r)));
     Click(kiptestmain->BitBtn3);
     for (int i = 0; i < 3; ++i) {
         if (i == 2) {
@@ -144,7 +144,7 @@ TEST_F(QuizTest, WrongAnswerEntryByteForByte) {
 TEST_F(QuizTest, TheCaptionDecidesNotThePosition) {
     // A trailing blank makes an answer wrong; a wrong answer spelled like the correct one
     // counts as correct.
-    LoadLines(Lines({}, {{"h", "q", "c", "c ", "c", "w"}}));
+    LoadLines(FileLines({}, {{"h", "q", "c", "c ", "c", "w"}}));
     Click(kiptestmain->BitBtn3);
     const auto press = [](const std::string& caption, int nth) {
         for (platform::Button* b : AnswerButtons())

@@ -81,7 +81,7 @@ TEST_F(QuizTest, PauseThenAnswerCountsDownTheNextQuestionAsUsual) {
 TEST_F(QuizTest, HintShowsTheRecordOnShowUntilTheRoundIsOver) {
     Record r = Numbered(1);
     r.hint = S("ヒントです");
-    LoadLines(Lines({}, {r, Numbered(2)}));
+    LoadLines(FileLines({}, {r, Numbered(2)}));
     Click(kiptestmain->BitBtn4);  // after the load, before Start: the record at line 7
     ASSERT_EQ(fake().messages.size(), 1u);
     EXPECT_EQ(fake().messages[0].caption, S("ヒント"));

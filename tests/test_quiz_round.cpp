@@ -143,7 +143,7 @@ TEST_F(QuizTest, StartEndingTheRoundFailsToFocusTheLockedButton) {
 }
 
 TEST_F(QuizTest, HeaderOnlyFileEndsAtOnce) {
-    LoadLines(Lines({}, {}));
+    LoadLines(FileLines({}, {}));
     for (int i = 0; i < 2; ++i) {
         Click(kiptestmain->BitBtn3);
         EXPECT_TRUE(fake().messages.empty());
