@@ -16,16 +16,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using Lines = std::vector<std::string>;
-
-std::string ListError(int index) { return S("ﾘｽﾄのｲﾝﾃﾞｯｸｽが範囲を超えています (") + std::to_string(index) + ")"; }
-
-std::string Joined(const Lines& lines) {
-    std::string text;
-    for (const std::string& l : lines) text += l + "\r\n";
-    return text;
-}
-
 // A line as a failure message can show it: short, and with unprintable bytes in hex.
 std::string Shown(const std::string& s) {
     std::string out;

@@ -14,18 +14,12 @@
 #include <tuple>
 #include <vector>
 
+#include "support/Lines.h"
 #include "support/WindowSetTest.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using Lines = std::vector<std::string>;
-
-std::string Joined(const Lines& lines) {
-    std::string text;
-    for (const std::string& l : lines) text += l + "\r\n";
-    return text;
-}
 
 // About 100 KB of question lines, Shift-JIS text included.
 Lines BigSet() {

@@ -14,12 +14,12 @@
 #include <vector>
 
 #include "platform/RealServices.h"
+#include "support/Lines.h"
 #include "support/WindowSetTest.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using Lines = std::vector<std::string>;
 
 struct NameCase {
     const char* name;
@@ -56,19 +56,6 @@ Lines Split(const std::string& text) {
     return out;
 }
 
-Lines BankLines(const questions::LineList& list) {
-    Lines out;
-    for (int i = 0; i < list.Count(); ++i) out.push_back(list.Get(i));
-    return out;
-}
-
-std::vector<std::string> FilesIn(const std::string& dir) {
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 void Press(platform::Control& button) { QTest::mouseClick(button.Widget(), Qt::LeftButton); }
 
 class FileNameTest : public WindowSetTest, public ::testing::WithParamInterface<NameCase> {
@@ -101,7 +88,7 @@ TEST_P(FileNameTest, MainWindowLoadsTheFileAndShowsItsName) {
     Press(kiptestmain->BitBtn1);
 
     EXPECT_EQ(fake().Errors(), Lines{});
-    EXPECT_EQ(BankLines(*kiptestmain->GetBank()), Split(SetText()));
+    EXPECT_EQ(linesOf(*kiptestmain->GetBank()), Split(SetText()));
     EXPECT_EQ(kiptestmain->GetBankFileName().Native(), path);
     EXPECT_EQ(kiptestmain->Caption(), "KipTEST " + Shown(".kqb"));
     EXPECT_EQ(kiptestmain->Window()->windowTitle(), "KipTEST " + Seen(".kqb"));
@@ -125,7 +112,7 @@ TEST_P(FileNameTest, EditorOpensAndSavesUnderExactlyThatName) {
     Press(Form1->BitBtn2);
 
     EXPECT_EQ(fake().Errors(), Lines{});
-    EXPECT_EQ(BankLines(*Form1->GetEditBank()), Split(SetText()));
+    EXPECT_EQ(linesOf(*Form1->GetEditBank()), Split(SetText()));
     EXPECT_EQ(Form1->Caption(), S("KipEdit ") + Shown(".kqb"));
     EXPECT_EQ(Form1->Window()->windowTitle(), QString::fromUtf8("KipEdit ") + Seen(".kqb"));
 
@@ -252,7 +239,7 @@ TEST_F(RealDialogTest, ChosenNamesGoToTheFileSystemUntouched) {
     Press(kiptestmain->BitBtn1);
     EXPECT_EQ(filters, (QStringList{"問題ﾌｧｲﾙ (*.kqb)", "問題ﾌｧｲﾙ (*.dat)", "すべて (*)"}));
     EXPECT_EQ(kiptestmain->GetBankFileName().Native(), opened);
-    EXPECT_EQ(BankLines(*kiptestmain->GetBank()), Split(SetText()));
+    EXPECT_EQ(linesOf(*kiptestmain->GetBank()), Split(SetText()));
     EXPECT_EQ(kiptestmain->Window()->windowTitle(),
               QString::fromStdString("KipTEST " + folder.substr(0, folder.rfind('/')) + "/問題集～caf?/テスト～1.kqb"));
 

@@ -76,7 +76,7 @@ TEST_F(LabelTest, QuestionsPerRoundFigureDrawsAmpersandAsItStands) {
 
 TEST_F(LabelTest, AnsweredAndCorrectLabelsFollowTheRule) {
     Header h;
-    LoadLines(Lines(h, {{"hint", "q&a", "A&B", "w&1", "w2", "w3"}}));
+    LoadLines(FileLines(h, {{"hint", "q&a", "A&B", "w&1", "w2", "w3"}}));
     Click(kiptestmain->BitBtn3);
     for (platform::Button* b : AnswerButtons()) {
         if (b->Caption() != "A&B") continue;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "support/Lines.h"
 #include "support/WindowSetTest.h"
 
 namespace quiz {
@@ -31,7 +32,8 @@ inline Record Numbered(int k) {
     return {"h" + n, "q" + n, "c" + n, "w" + n + "a", "w" + n + "b", "w" + n + "c"};
 }
 
-inline std::vector<std::string> Lines(const Header& h, const std::vector<Record>& records) {
+// The lines of a question file with this header and these records.
+inline std::vector<std::string> FileLines(const Header& h, const std::vector<Record>& records) {
     std::vector<std::string> lines = {h.title, h.fontSize, h.fontFace, h.time,
                                       h.boldOrRegular, h.spare5, h.spare6};
     for (const Record& r : records)
@@ -42,15 +44,13 @@ inline std::vector<std::string> Lines(const Header& h, const std::vector<Record>
 inline std::vector<std::string> NumberedSet(int records, const Header& h = {}) {
     std::vector<Record> rs;
     for (int k = 1; k <= records; ++k) rs.push_back(Numbered(k));
-    return Lines(h, rs);
+    return FileLines(h, rs);
 }
 
 // Writes the lines as a question file (CR LF after each) and returns its path.
 inline std::string WriteSet(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const std::string& l : lines) text += l + "\r\n";
     const std::string path = TempDir() + "/set.kqb";
-    WriteFile(path, text);
+    WriteFile(path, Joined(lines));
     return path;
 }
 
@@ -118,5 +118,24 @@ inline void Answer(bool correctly) {
 
 inline std::string AnswerLog() { return Form2->Memo1.Text(); }
 inline std::string QuestionLog() { return Form2->Memo2.Text(); }
+
+// The report of a list index out of range.
+inline std::string ListError(int index) {
+    return S("ﾘｽﾄのｲﾝﾃﾞｯｸｽが範囲を超えています (") + std::to_string(index) + ")";
+}
+
+// The marks an answer log entry starts with.
+const std::string kCircle = "\x81\x9B";    // ○
+const std::string kCross = "\x81\x7E";     // ×
+const std::string kTriangle = "\x81\xA2";  // △
+
+// Ticks the quiz's timer n times.
+inline void Tick(int n) {
+    for (int i = 0; i < n; ++i) ::Tick(kiptestmain->Timer1);
+}
+
+// The fixtures of the main window's tests and the quiz's, each suite spread over several files.
+class MainWindowTest : public WindowSetTest {};
+class QuizTest : public WindowSetTest {};
 
 }  // namespace quiz

@@ -27,12 +27,6 @@ protected:
         fake().dialogAnswers.push_back(DialogPath(path));
         kiptestmain->BitBtn1Click();
     }
-
-    static std::vector<std::string> FilesIn(const std::string& dir) {
-        std::vector<std::string> names;
-        for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
-        return names;
-    }
 };
 
 TEST_F(ResultWindowTest, ShowingBeforeAnyLoadShowsZerosAndToday) {

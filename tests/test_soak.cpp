@@ -3,20 +3,18 @@
 // converts files and edits the shared lines in the editor. After every step the rules that
 // must always hold are checked, and memory is measured along the way.
 #include <chrono>
-#include <fstream>
 #include <iostream>
 #include <map>
 #include <optional>
 #include <random>
 
 #include "support/Act.h"
+#include "support/ResidentMemory.h"
 #include "test_quiz_support.h"
 
 using namespace quiz;
 
 namespace {
-
-using Lines = std::vector<std::string>;
 
 // The address sanitizer keeps freed memory in quarantine and adds its own: resident memory
 // then says nothing about the program, so the bound is not checked there.
@@ -33,23 +31,7 @@ constexpr bool kMemoryMeasurable = false;
 constexpr bool kMemoryMeasurable = true;
 #endif
 
-// Resident memory of this process in KiB.
-long RssKiB() {
-    std::ifstream status("/proc/self/status");
-    std::string key;
-    while (status >> key) {
-        if (key == "VmRSS:") {
-            long kib = 0;
-            status >> kib;
-            return kib;
-        }
-        status.ignore(1 << 12, '\n');
-    }
-    return -1;
-}
-
 const std::string kListErrorPrefix = S("ﾘｽﾄのｲﾝﾃﾞｯｸｽが範囲を超えています (");
-std::string ListError(int index) { return kListErrorPrefix + std::to_string(index) + ")"; }
 
 // The index of a list index error, if the text is one.
 std::optional<long> ListErrorIndex(const std::string& text) {
@@ -140,7 +122,7 @@ TEST_F(SoakTest, TenThousandQuestionsThroughTheRealWindows) {
     std::map<std::string, long> errorKinds;
     std::vector<long> actionCounts(kActions);
 
-    const long rssStart = RssKiB();
+    const long rssStart = ResidentKiB();
     struct Checkpoint {
         long played, rssKiB, logBytes;
     };
@@ -340,13 +322,13 @@ TEST_F(SoakTest, TenThousandQuestionsThroughTheRealWindows) {
         fake().sounds.clear();
 
         if (played >= checkpoints.back().played + 1000) {
-            checkpoints.push_back({played, RssKiB(), logBytes()});
+            checkpoints.push_back({played, ResidentKiB(), logBytes()});
             ASSERT_TRUE(memoryBounded(checkpoints.back()))
                 << "RSS " << checkpoints.back().rssKiB << " KiB after " << played << " questions";
         }
     }
     checkAnswerLog();
-    checkpoints.push_back({played, RssKiB(), logBytes()});
+    checkpoints.push_back({played, ResidentKiB(), logBytes()});
     EXPECT_TRUE(memoryBounded(checkpoints.back()));
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();

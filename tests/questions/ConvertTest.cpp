@@ -8,6 +8,7 @@
 #include "questions/Errors.h"
 #include "questions/LineList.h"
 #include "questions/QuestionFile.h"
+#include "support/Lines.h"
 
 namespace {
 
@@ -45,9 +46,7 @@ TEST_P(Convert, DeletesSeventhLines) {
     std::vector<std::string> expected;
     for (int i = 0; i < c.count; ++i)
         if (!c.deleted.count(i)) expected.push_back(name(i));
-    std::vector<std::string> got;
-    for (int i = 0; i < list.Count(); ++i) got.push_back(list.Get(i));
-    EXPECT_EQ(got, expected);
+    EXPECT_EQ(linesOf(list), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -5,10 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
-#include <fstream>
 #include <iterator>
 #include <random>
 #include <string>
@@ -16,8 +14,9 @@
 #include <vector>
 
 #include "questions/Errors.h"
-#include "TestLines.h"
 #include "questions/LineList.h"
+#include "support/Files.h"
+#include "support/Lines.h"
 
 namespace {
 
@@ -26,12 +25,6 @@ using questions::EListError;
 using questions::FilePath;
 using questions::LineList;
 using namespace std::string_literals;
-
-std::string joined(const Lines& lines) {
-    std::string out;
-    for (const auto& l : lines) out += l + "\r\n";
-    return out;
-}
 
 // The loading rules, one byte at a time.
 Lines splitSlowly(const std::string& bytes) {
@@ -69,7 +62,7 @@ TEST(LineListSplitting, AgreesWithByteByByteRulesOnRandomText) {
         list.SetText(bytes);
         const Lines expected = splitSlowly(bytes);
         ASSERT_EQ(linesOf(list), expected) << "round " << round;
-        ASSERT_EQ(list.Text(), joined(expected)) << "round " << round;
+        ASSERT_EQ(list.Text(), Joined(expected)) << "round " << round;
     }
 }
 
@@ -136,7 +129,7 @@ TEST(LineListBlocks, InsertsAndDeletesAtBlockEdgesMatchAVector) {
     // empties blocks and joins neighbours. Positions near multiples of the block size, and
     // the first and last lines, are where an off-by-one would show.
     LineList list;
-    list.SetText(joined(numbered(5000, "line ")));
+    list.SetText(Joined(numbered(5000, "line ")));
     Model m(list, 5000);
 
     for (int edge : {0, 479, 480, 511, 512, 1022, 1023, 1024, 2047, 4999}) {
@@ -167,7 +160,7 @@ TEST(LineListBlocks, ShrinkingAtTheEndThenGrowingAgain) {
     // The last blocks empty, a few lines change near the start, and the list grows back
     // over the places the emptied blocks had.
     LineList list;
-    list.SetText(joined(numbered(5000, "line ")));
+    list.SetText(Joined(numbered(5000, "line ")));
     Model m(list, 5000);
     for (int k = 0; k < 2000; ++k) m.Delete(m.Count() - 1);
     for (int k = 0; k < 20; ++k) m.Insert(100);
@@ -179,7 +172,7 @@ TEST(LineListBlocks, ThinningOutEveryBlockKeepsTheLines) {
     // Deleting every other line, three times over, leaves every block an eighth full, which
     // is where the list packs its blocks again.
     LineList list;
-    list.SetText(joined(numbered(24000, "line ")));
+    list.SetText(Joined(numbered(24000, "line ")));
     Model m(list, 24000);
     for (int pass = 0; pass < 3; ++pass) {
         for (int i = 0; i < m.Count(); ++i) m.Delete(i);
@@ -193,7 +186,7 @@ TEST(LineListBlocks, ThinningOutEveryBlockKeepsTheLines) {
 TEST(LineListBlocks, RandomChangesMatchAVector) {
     std::mt19937 rng(20240611);
     LineList list;
-    list.SetText(joined(numbered(3000, "line ")));
+    list.SetText(Joined(numbered(3000, "line ")));
     Model m(list, 3000);
     for (int step = 0; step < 30000; ++step) {
         const int n = m.Count();
@@ -212,13 +205,13 @@ TEST(LineListBlocks, RandomChangesMatchAVector) {
         if (step % 1000 == 0) m.Check("random changes");
     }
     m.Check("random changes, end");
-    EXPECT_EQ(list.Text(), joined(m.lines()));
+    EXPECT_EQ(list.Text(), Joined(m.lines()));
 }
 
 TEST(LineListBlocks, FailedCallsLeaveABigListAlone) {
     const Lines start = numbered(2500, "x");
     LineList list;
-    list.SetText(joined(start));
+    list.SetText(Joined(start));
     EXPECT_THROW(list.Delete(2500), EListError);
     EXPECT_THROW(list.Put(2500, "y"), EListError);
     EXPECT_THROW(list.Insert(2501, "y"), EListError);
@@ -262,7 +255,7 @@ TEST(LineListSharing, LinesMovedOrCopiedKeepTheirBytesWhenTheOriginalChanges) {
 
 TEST(LineListSharing, CopiesAndMovesAreIndependent) {
     LineList original;
-    original.SetText(joined(numbered(3000, "o")));
+    original.SetText(Joined(numbered(3000, "o")));
     LineList copy = original;
     copy.Put(0, "changed");
     copy.Delete(1500);
@@ -338,11 +331,7 @@ TEST(LineListText, LinesOfEightMebibytesAndMore) {
 
 class LineListPieces : public testing::Test {
 protected:
-    void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "pieces.XXXXXX").string();
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
-    }
+    void SetUp() override { dir_ = TempDir(); }
     void TearDown() override { fs::remove_all(dir_); }
     fs::path dir_;
 };
@@ -366,7 +355,7 @@ TEST_F(LineListPieces, BreaksAcrossReadPiecesAndFilesWithoutASize) {
     }
     const Lines expected = splitSlowly(text);
     const std::string file = (dir_ / "big.kqb").string();
-    std::ofstream(file, std::ios::binary) << text;
+    WriteFile(file, text);
     LineList list;
     list.LoadFromFile(FilePath::FromNative(file));
     EXPECT_EQ(linesOf(list), expected);
@@ -374,12 +363,12 @@ TEST_F(LineListPieces, BreaksAcrossReadPiecesAndFilesWithoutASize) {
     // A pipe tells no size: the buffer grows as the text comes.
     const std::string fifo = (dir_ / "pipe.kqb").string();
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    std::thread writer([&] { std::ofstream(fifo, std::ios::binary) << text; });
+    std::thread writer([&] { WriteFile(fifo, text); });
     LineList piped;
     piped.LoadFromFile(FilePath::FromNative(fifo));
     writer.join();
     EXPECT_EQ(linesOf(piped), expected);
-    EXPECT_EQ(piped.Text(), joined(expected));
+    EXPECT_EQ(piped.Text(), Joined(expected));
 }
 
 }  // namespace

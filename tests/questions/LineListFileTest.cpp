@@ -3,18 +3,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <csignal>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "questions/Errors.h"
-#include "TestLines.h"
 #include "questions/LineList.h"
+#include "support/Files.h"
+#include "support/Lines.h"
 
 namespace {
 
@@ -32,29 +29,10 @@ const std::string kCannotCreate = " \x82\xF0\x8D\xEC\x90\xAC\x82\xC5\x82\xAB\x82
 
 class LineListFile : public testing::Test {
 protected:
-    void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "linelist.XXXXXX").string();
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
-    }
+    void SetUp() override { dir_ = TempDir(); }
     void TearDown() override { fs::remove_all(dir_); }
 
     std::string path(const std::string& name) const { return (dir_ / name).string(); }
-
-    static void write(const std::string& p, const std::string& bytes) {
-        std::ofstream(p, std::ios::binary) << bytes;
-    }
-    static std::string read(const std::string& p) {
-        std::ifstream in(p, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
-    // Names in the folder, to see that no temporary file is left behind.
-    std::vector<std::string> entries() const {
-        std::vector<std::string> out;
-        for (const auto& e : fs::directory_iterator(dir_)) out.push_back(e.path().filename().string());
-        std::sort(out.begin(), out.end());
-        return out;
-    }
 
     fs::path dir_;
 };
@@ -62,14 +40,14 @@ protected:
 // ---- Loading -----------------------------------------------------------------------------
 
 TEST_F(LineListFile, LoadSplitsFileAndReplacesContent) {
-    write(path("q.kqb"), "title\r\n12\n\xFF\x81\rlast\0after\r\n"s);
+    WriteFile(path("q.kqb"), "title\r\n12\n\xFF\x81\rlast\0after\r\n"s);
     LineList list = listOf({"old"});
     list.LoadFromFile(FilePath::FromNative(path("q.kqb")));
     EXPECT_EQ(linesOf(list), (Lines{"title", "12", "\xFF\x81", "last"}));
 }
 
 TEST_F(LineListFile, LoadEmptyFileGivesEmptyList) {
-    write(path("empty.kqb"), "");
+    WriteFile(path("empty.kqb"), "");
     LineList list = listOf({"old"});
     list.LoadFromFile(FilePath::FromNative(path("empty.kqb")));
     EXPECT_EQ(list.Count(), 0);
@@ -95,7 +73,7 @@ TEST_F(LineListFile, NamesAreTheFileSystemsUntouched) {
         const std::string folder = path(c.native);
         fs::create_directory(folder);
         const std::string file = folder + "/" + c.native + ".kqb";
-        write(file, "x\r\n\x96\xE2\r\n");
+        WriteFile(file, "x\r\n\x96\xE2\r\n");
 
         LineList list;
         list.LoadFromFile(FilePath::FromNative(file));
@@ -103,7 +81,7 @@ TEST_F(LineListFile, NamesAreTheFileSystemsUntouched) {
 
         const std::string copy = folder + "/" + c.native + "-copy.kqb";
         list.SaveToFile(FilePath::FromNative(copy));
-        EXPECT_EQ(read(copy), "x\r\n\x96\xE2\r\n");
+        EXPECT_EQ(ReadFile(copy), "x\r\n\x96\xE2\r\n");
 
         const std::string shownFolder = dir_.string() + "/" + c.shown;
         try {
@@ -144,17 +122,17 @@ TEST_F(LineListFile, SaveWritesCrLfAndRoundTrips) {
     const Lines lines = {"title", "", " 12 ", "\xFF\x81", "\x96\xE2\x91\xE8/a"};
     const LineList list = listOf(lines);
     list.SaveToFile(FilePath::FromNative(path("q.kqb")));
-    EXPECT_EQ(read(path("q.kqb")), "title\r\n\r\n 12 \r\n\xFF\x81\r\n\x96\xE2\x91\xE8/a\r\n");
+    EXPECT_EQ(ReadFile(path("q.kqb")), "title\r\n\r\n 12 \r\n\xFF\x81\r\n\x96\xE2\x91\xE8/a\r\n");
     EXPECT_EQ(linesOf(list), lines);  // saving leaves the list as it was
 
     LineList back;
     back.LoadFromFile(FilePath::FromNative(path("q.kqb")));
     EXPECT_EQ(linesOf(back), lines);
-    EXPECT_EQ(entries(), std::vector<std::string>{"q.kqb"});
+    EXPECT_EQ(FilesIn(dir_), std::vector<std::string>{"q.kqb"});
 }
 
 TEST_F(LineListFile, SaveEmptyListWritesEmptyFile) {
-    write(path("q.kqb"), "much longer old content\r\n");
+    WriteFile(path("q.kqb"), "much longer old content\r\n");
     LineList().SaveToFile(FilePath::FromNative(path("q.kqb")));
     EXPECT_TRUE(fs::exists(path("q.kqb")));
     EXPECT_EQ(fs::file_size(path("q.kqb")), 0u);
@@ -172,7 +150,7 @@ TEST_F(LineListFile, SaveHandlesLinesLongerThanItsBuffer) {
 }
 
 TEST_F(LineListFile, SaveKeepsPermissionsOfExistingFile) {
-    write(path("q.kqb"), "old\r\n");
+    WriteFile(path("q.kqb"), "old\r\n");
     fs::permissions(path("q.kqb"), fs::perms(0640));
     listOf({"new"}).SaveToFile(FilePath::FromNative(path("q.kqb")));
     EXPECT_EQ(fs::status(path("q.kqb")).permissions() & fs::perms::mask, fs::perms(0640));
@@ -184,16 +162,16 @@ TEST_F(LineListFile, SaveKeepsPermissionsOfExistingFile) {
 }
 
 TEST_F(LineListFile, SaveThroughSymbolicLinkKeepsLink) {
-    write(path("real.kqb"), "old\r\n");
+    WriteFile(path("real.kqb"), "old\r\n");
     fs::create_symlink(path("real.kqb"), path("link.kqb"));
     listOf({"new"}).SaveToFile(FilePath::FromNative(path("link.kqb")));
     EXPECT_TRUE(fs::is_symlink(path("link.kqb")));
-    EXPECT_EQ(read(path("real.kqb")), "new\r\n");
+    EXPECT_EQ(ReadFile(path("real.kqb")), "new\r\n");
 }
 
 TEST_F(LineListFile, CannotCreateLeavesEverythingAsItWas) {
     fs::create_directory(path("sub"));
-    write(path("sub/inside"), "x");
+    WriteFile(path("sub/inside"), "x");
     const std::vector<std::string> targets = {path("no-folder/q.kqb"), path("sub")};
     for (const auto& p : targets) {
         SCOPED_TRACE(p);
@@ -206,14 +184,14 @@ TEST_F(LineListFile, CannotCreateLeavesEverythingAsItWas) {
     }
     EXPECT_FALSE(fs::exists(path("no-folder")));
     EXPECT_TRUE(fs::is_directory(path("sub")));
-    EXPECT_EQ(read(path("sub/inside")), "x");
-    EXPECT_EQ(entries(), (std::vector<std::string>{"sub"}));
+    EXPECT_EQ(ReadFile(path("sub/inside")), "x");
+    EXPECT_EQ(FilesIn(dir_), (std::vector<std::string>{"sub"}));
 }
 
 TEST_F(LineListFile, ShortWriteKeepsOldFile) {
-    // A file size limit makes write() stop short, as a full disk does, even for root.
+    // A file size limit makes WriteFile() stop short, as a full disk does, even for root.
     const std::string old = "old title\r\n12\r\n";
-    write(path("q.kqb"), old);
+    WriteFile(path("q.kqb"), old);
     const LineList list = listOf(Lines(20000, "a line of the new content"));
 
     struct rlimit saved {};
@@ -232,8 +210,8 @@ TEST_F(LineListFile, ShortWriteKeepsOldFile) {
     std::signal(SIGXFSZ, oldHandler);
 
     EXPECT_TRUE(threw);
-    EXPECT_EQ(read(path("q.kqb")), old);
-    EXPECT_EQ(entries(), std::vector<std::string>{"q.kqb"});
+    EXPECT_EQ(ReadFile(path("q.kqb")), old);
+    EXPECT_EQ(FilesIn(dir_), std::vector<std::string>{"q.kqb"});
 }
 
 }  // namespace

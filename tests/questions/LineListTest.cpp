@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "questions/Errors.h"
-#include "TestLines.h"
+#include "support/Lines.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "questions/Errors.h"
 #include "questions/LineList.h"
 #include "questions/QuestionFile.h"
+#include "support/Lines.h"
 
 namespace {
 
@@ -61,19 +62,13 @@ LineList Numbered(int n) {
     return list;
 }
 
-std::vector<std::string> All(const LineList& list) {
-    std::vector<std::string> out;
-    for (int i = 0; i < list.Count(); ++i) out.push_back(list.Get(i));
-    return out;
-}
-
 TEST(QuestionFile, MovingARecordToTheEndKeepsItsLineOrder) {
     LineList list = Numbered(19);
     questions::MoveRecordToEnd(list, 7);
     std::vector<std::string> expected;
     for (int i : {0, 1, 2, 3, 4, 5, 6, 13, 14, 15, 16, 17, 18, 7, 8, 9, 10, 11, 12})
         expected.push_back("L" + std::to_string(i));
-    EXPECT_EQ(All(list), expected);
+    EXPECT_EQ(linesOf(list), expected);
 }
 
 // A group that runs past the end: each of the six steps takes the line at the position to
@@ -82,8 +77,8 @@ TEST(QuestionFile, MovingARecordToTheEndKeepsItsLineOrder) {
 TEST(QuestionFile, MovingAShortGroupTurnsTheLinesThatExist) {
     LineList list = Numbered(11);
     questions::MoveRecordToEnd(list, 7);
-    EXPECT_EQ(All(list), (std::vector<std::string>{"L0", "L1", "L2", "L3", "L4", "L5", "L6", "L9", "L10",
-                                                   "L7", "L8"}));
+    EXPECT_EQ(linesOf(list), (std::vector<std::string>{"L0", "L1", "L2", "L3", "L4", "L5", "L6", "L9", "L10",
+                                                       "L7", "L8"}));
     try {
         questions::MoveRecordToEnd(list, 11);
         ADD_FAILURE() << "no index error";
@@ -96,10 +91,10 @@ TEST(QuestionFile, MovingAShortGroupTurnsTheLinesThatExist) {
 TEST(QuestionFile, PaddingMakesAWholeHeaderAndLeavesLongerListsAlone) {
     LineList empty;
     questions::PadToHeader(empty);
-    EXPECT_EQ(All(empty), std::vector<std::string>(7, ""));
+    EXPECT_EQ(linesOf(empty), std::vector<std::string>(7, ""));
     LineList three = Numbered(3);
     questions::PadToHeader(three);
-    EXPECT_EQ(All(three), (std::vector<std::string>{"L0", "L1", "L2", "", "", "", ""}));
+    EXPECT_EQ(linesOf(three), (std::vector<std::string>{"L0", "L1", "L2", "", "", "", ""}));
     LineList eight = Numbered(8);
     questions::PadToHeader(eight);
     EXPECT_EQ(eight.Count(), 8);

@@ -10,6 +10,7 @@
 #include <QString>
 
 #include "platform/Services.h"
+#include "support/Files.h"  // the files the scripted dialogs answer with
 
 struct FakeServices : platform::Services {
     // Answers for the next file dialogs, in order: the path as Qt's dialog gives it, or
@@ -47,8 +48,3 @@ inline std::string S(const char* utf8) { return platform::sj(utf8); }
 QString DialogPath(const std::string& native);
 // A file's name on disk, as a FilePath.
 inline questions::FilePath Native(const std::string& native) { return questions::FilePath::FromNative(native); }
-// A fresh empty folder for one test's files, removed when the test program ends.
-std::string TempDir();
-// Whole file as bytes ("" when it does not exist), and writing bytes to a file.
-std::string ReadFile(const std::string& path);
-void WriteFile(const std::string& path, const std::string& bytes);
