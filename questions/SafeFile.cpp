@@ -1,13 +1,20 @@
 #include "questions/SafeFile.h"
 
 #include <fcntl.h>
+#include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
+#include <random>
 
 #include "questions/Errors.h"
+
+// Why not QSaveFile (Qt 6.4): it takes the name as a QString, and a name that is not UTF-8 (a
+// Latin-1 or Shift-JIS name from an old archive) does not survive the trip: it saves under
+// another name, with U+FFFD where those bytes were. Its temporary name is the target's plus
+// seven bytes, so it cannot replace a file whose name is near the 255-byte limit; it leaves the
+// folder unsynced after the rename; and it would bring Qt into this layer, which has none.
 
 namespace questions {
 
@@ -28,36 +35,47 @@ bool writeAll(int fd, const char* p, size_t n) {
     return true;
 }
 
-mode_t currentUmask() {
-    const mode_t m = ::umask(0);
-    ::umask(m);
-    return m;
+// Saving through a symbolic link replaces the file it names and keeps the link, also when that
+// file does not exist yet: the link then gets its file. Empty for a loop of links.
+std::string resolvedTarget(std::string name) {
+    for (int hop = 0; hop < 40; ++hop) {  // as many as the kernel follows
+        struct stat lst {};
+        if (::lstat(name.c_str(), &lst) != 0 || !S_ISLNK(lst.st_mode)) return name;
+        std::string to(PATH_MAX, '\0');
+        const ssize_t n = ::readlink(name.c_str(), to.data(), to.size());
+        if (n <= 0 || static_cast<size_t>(n) >= to.size()) return {};
+        to.resize(static_cast<size_t>(n));
+        // A relative link is read from the link's own folder.
+        const auto slash = name.rfind('/');
+        name = to[0] == '/' || slash == std::string::npos ? to : name.substr(0, slash + 1) + to;
+    }
+    return {};
 }
 
-// Saving through a symbolic link replaces the file it names and keeps the link.
-std::string resolvedTarget(const std::string& native) {
-    struct stat lst {};
-    if (::lstat(native.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode)) {
-        if (char* real = ::realpath(native.c_str(), nullptr)) {
-            std::string r(real);
-            std::free(real);
-            return r;
-        }
+// Creates `templ` (ending in XXXXXX) under a fresh name. Unlike mkstemp it takes the mode, so
+// the kernel applies the umask and any default ACL of the folder; the process's umask is never
+// changed, which would race with every other thread that creates a file meanwhile.
+int createUnique(std::string& templ, mode_t mode) {
+    static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    thread_local std::mt19937 random{std::random_device{}()};
+    std::uniform_int_distribution<size_t> pick(0, sizeof kLetters - 2);
+    const size_t at = templ.size() - 6;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        for (size_t i = at; i < templ.size(); ++i) templ[i] = kLetters[pick(random)];
+        const int fd = ::open(templ.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd >= 0 || errno != EEXIST) return fd;
     }
-    return native;
+    return -1;
 }
 
 }  // namespace
 
 SafeFileWriter::SafeFileWriter(const FilePath& path) : path_(path), target_(resolvedTarget(path.Native())) {
-    mode_t mode = 0666 & ~currentUmask();
+    if (target_.empty()) CannotCreate();
     struct stat st {};
     const bool exists = ::stat(target_.c_str(), &st) == 0;
-    if (exists) {
-        // A folder, or a file the user may not write, is not replaced behind their back.
-        if (S_ISDIR(st.st_mode) || ::access(target_.c_str(), W_OK) != 0) CannotCreate();
-        mode = st.st_mode & 07777;
-    }
+    // A folder, or a file the user may not write, is not replaced behind their back.
+    if (exists && (S_ISDIR(st.st_mode) || ::access(target_.c_str(), W_OK) != 0)) CannotCreate();
 
     const auto slash = target_.rfind('/');
     dir_ = slash == std::string::npos ? "." : slash == 0 ? "/" : target_.substr(0, slash);
@@ -66,9 +84,11 @@ SafeFileWriter::SafeFileWriter(const FilePath& path) : path_(path), target_(reso
     if (base.size() > 200) base.resize(200);
     temp_ = (dir_ == "/" ? "" : dir_) + "/." + base + ".XXXXXX";
 
-    fd_ = ::mkostemp(temp_.data(), O_CLOEXEC);
+    // A new file gets what any new file gets. A replaced file keeps its mode, and until it has
+    // it the new content is the owner's alone.
+    fd_ = createUnique(temp_, exists ? 0600 : 0666);
     if (fd_ < 0) CannotCreate();
-    if (::fchmod(fd_, mode) != 0) {
+    if (exists && ::fchmod(fd_, st.st_mode & 07777) != 0) {
         Fail();
         CannotCreate();
     }

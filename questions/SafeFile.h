@@ -24,7 +24,8 @@ private:
 // same folder, is flushed to disk and only then renamed over the target. EFCreateError with
 // the shown name when the file cannot be created or replaced, EWriteError on a short write;
 // in both cases an existing file is left as it was and no temporary file stays behind.
-// A symbolic link is kept: the file it names is replaced.
+// A replaced file keeps its mode; a new one gets 0666 less the umask. A symbolic link is
+// kept: the file it names is replaced, or created if it does not exist yet.
 void SaveBytesToFile(const FilePath& path, std::string_view bytes);
 
 // The same save, written piece by piece: the constructor makes the temporary file
