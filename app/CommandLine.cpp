@@ -2,10 +2,12 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFile>
 #include <QStringList>
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 
 namespace app {
 
@@ -47,7 +49,7 @@ void AnswerInformationOptions(int argc, char** argv) {
     parser.showVersion();
 }
 
-QString ParseCommandLine() {
+questions::FilePath ParseCommandLine(int argc, char** argv) {
     QCommandLineParser parser;
     describe(parser);
     // parse() rather than process(): process() ends a usage error with status 1.
@@ -56,7 +58,21 @@ QString ParseCommandLine() {
     const QStringList files = parser.positionalArguments();
     if (files.size() > 1)
         usageError(parser, QStringLiteral("one question file at most, not %1").arg(files.size()));
-    return files.isEmpty() ? QString() : files.first();
+    if (files.isEmpty()) return {};
+    // Qt's strings replace bytes that are not UTF-8 (a Latin-1 or Shift-JIS name from an old
+    // archive) with U+FFFD, which names no file; the argument itself still has them.
+    std::string native = QFile::encodeName(files.first()).toStdString();
+    for (int i = argc - 1; i > 0; --i) {
+        if (QFile::decodeName(argv[i]) == files.first()) {
+            native = argv[i];
+            break;
+        }
+    }
+    // Named relative to where the program was started; the caption shows the whole path.
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(native, error);
+    if (!error) native = absolute.lexically_normal().native();
+    return questions::FilePath::FromNative(native);
 }
 
 }  // namespace app

@@ -42,6 +42,18 @@ if xdotool search --onlyvisible --name 'KipKip TEST ver1.3' >/dev/null 2>&1; the
 fi
 kill "$APP_PID"; wait "$APP_PID" 2>/dev/null || true
 
+# A name that is not UTF-8 (Latin-1 bytes, as old archives hold them) reaches the program
+# through its command line byte for byte and is opened under exactly those bytes.
+latin1=$'\xe9t\xe9.kqb'
+write_questions "$WORK/$latin1" "Latin-1" 30 3
+cd "$WORK"
+start_program "$program" "./$latin1"
+main_window 'KipTEST .*/\?t\?\.kqb$'
+if xdotool search --onlyvisible --name 'KipKip TEST ver1.3' >/dev/null 2>&1; then
+  echo "a file whose name is not UTF-8 could not be opened" >&2; exit 1
+fi
+kill "$APP_PID"; wait "$APP_PID" 2>/dev/null || true
+
 # A missing file: the standard error report, and the program goes on.
 start_program "$program" "$WORK/missing.kqb"
 report=$(wait_window 'KipKip TEST ver1.3' 30)

@@ -16,9 +16,10 @@
 #include <string>
 #include <vector>
 
-#include "TestLines.h"
 #include "questions/Errors.h"
 #include "questions/SafeFile.h"
+#include "support/Files.h"
+#include "support/Lines.h"
 
 // Every umask call of this test program comes through here, so that a save can be seen to
 // leave the process's umask alone: changing it, even for a moment, gives the files another
@@ -46,6 +47,8 @@ const std::string kCannotCreate = " \x82\xF0\x8D\xEC\x90\xAC\x82\xC5\x82\xAB\x82
 class SafeFile : public testing::Test {
 protected:
     void SetUp() override {
+        // Right under the system's temporary folder, which everyone may enter: some cases save as
+        // another user.
         std::string tmpl = (fs::temp_directory_path() / "safefile.XXXXXX").string();
         ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
         dir_ = tmpl;
@@ -59,11 +62,6 @@ protected:
     }
 
     std::string path(const std::string& name) const { return (dir_ / name).string(); }
-    static void write(const std::string& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
-    static std::string read(const std::string& p) {
-        std::ifstream in(p, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
     static mode_t modeOf(const std::string& p) {
         struct stat st {};
         return ::stat(p.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
@@ -105,20 +103,20 @@ TEST_F(SafeFile, NewFilesFollowTheUmaskAndReplacedFilesKeepTheirMode) {
         SCOPED_TRACE(testing::Message() << "umask " << std::oct << c.mask << ", file " << c.existing);
         const std::string p = path("f" + std::to_string(++n) + ".txt");
         if (c.existing) {
-            write(p, "old\r\n");
+            WriteFile(p, "old\r\n");
             ASSERT_EQ(::chmod(p.c_str(), c.existing), 0);
         }
         const mode_t saved = ::umask(c.mask);
         SaveBytesToFile(FilePath::FromNative(p), "new\r\n");
         ::umask(saved);
         EXPECT_EQ(modeOf(p), c.expected) << std::oct << modeOf(p);
-        EXPECT_EQ(read(p), "new\r\n");
+        EXPECT_EQ(ReadFile(p), "new\r\n");
     }
     EXPECT_EQ(entries().size(), std::size(cases));
 }
 
 TEST_F(SafeFile, SavingLeavesTheProcessUmaskAlone) {
-    write(path("old.kqb"), "old\r\n");
+    WriteFile(path("old.kqb"), "old\r\n");
     const int before = umaskCalls;
     SaveBytesToFile(FilePath::FromNative(path("new.txt")), "new\r\n");
     SaveBytesToFile(FilePath::FromNative(path("old.kqb")), "new\r\n");
@@ -138,10 +136,10 @@ TEST_F(SafeFile, NamesThatAreNotUtf8AreWrittenUnderExactlyThoseBytes) {
         SCOPED_TRACE(name);
         const std::string p = path(folder + "/" + name);
         SaveBytesToFile(FilePath::FromNative(p), "first\r\n");
-        EXPECT_EQ(read(p), "first\r\n");
+        EXPECT_EQ(ReadFile(p), "first\r\n");
         ASSERT_EQ(::chmod(p.c_str(), 0640), 0);
         SaveBytesToFile(FilePath::FromNative(p), "second\r\n");
-        EXPECT_EQ(read(p), "second\r\n");
+        EXPECT_EQ(ReadFile(p), "second\r\n");
         EXPECT_EQ(modeOf(p), 0640u);
     }
     EXPECT_EQ(entries(folder), (std::vector<std::string>{"\x96\xE2\x91\xE8.kqb", "\xE9t\xE9.kqb"}));
@@ -151,9 +149,9 @@ TEST_F(SafeFile, NamesThatAreNotUtf8AreWrittenUnderExactlyThoseBytes) {
 // what makes replacing it fail.
 TEST_F(SafeFile, AFileWithTheLongestNameIsReplaced) {
     const std::string name = std::string(251, 'n') + ".txt";
-    write(path(name), "old\r\n");
+    WriteFile(path(name), "old\r\n");
     SaveBytesToFile(FilePath::FromNative(path(name)), "new\r\n");
-    EXPECT_EQ(read(path(name)), "new\r\n");
+    EXPECT_EQ(ReadFile(path(name)), "new\r\n");
     EXPECT_EQ(entries(), std::vector<std::string>{name});
 }
 
@@ -166,9 +164,9 @@ TEST_F(SafeFile, ALinkIsKeptAndTheFileItNamesIsWritten) {
         const char* file;  // what is written, relative to the test folder
     };
     fs::create_directory(path("sub"));
-    write(path("sub/real.txt"), "old\r\n");
+    WriteFile(path("sub/real.txt"), "old\r\n");
     ASSERT_EQ(::chmod(path("sub/real.txt").c_str(), 0640), 0);
-    write(path("real2.txt"), "old\r\n");
+    WriteFile(path("real2.txt"), "old\r\n");
     const LinkCase cases[] = {
         {"into-sub.txt", "sub/real.txt", "sub/real.txt"},  // relative, read from the link's folder
         {"sub/up.txt", "../real2.txt", "real2.txt"},
@@ -187,11 +185,11 @@ TEST_F(SafeFile, ALinkIsKeptAndTheFileItNamesIsWritten) {
         SaveBytesToFile(FilePath::FromNative(path(c.link)), text);
         EXPECT_TRUE(fs::is_symlink(path(c.link)));
         EXPECT_EQ(fs::read_symlink(path(c.link)), c.to);
-        EXPECT_EQ(read(path(c.file)), text);
+        EXPECT_EQ(ReadFile(path(c.file)), text);
     }
     SaveBytesToFile(FilePath::FromNative(absolute), "absolute\r\n");
     EXPECT_TRUE(fs::is_symlink(absolute));
-    EXPECT_EQ(read(path("real2.txt")), "absolute\r\n");
+    EXPECT_EQ(ReadFile(path("real2.txt")), "absolute\r\n");
     ::umask(saved);
 
     EXPECT_EQ(modeOf(path("sub/real.txt")), 0640u);
@@ -233,10 +231,10 @@ int AsUnprivileged(F saves) {
 TEST_F(SafeFile, AReadOnlyFolderOrFileIsReportedAndLeftAsItWas) {
     fs::permissions(dir_, fs::perms(0777));
     fs::create_directory(path("closed"));
-    write(path("closed/open.txt"), "old\r\n");
+    WriteFile(path("closed/open.txt"), "old\r\n");
     fs::permissions(path("closed/open.txt"), fs::perms(0666));
     fs::permissions(path("closed"), fs::perms(0555));
-    write(path("read-only.txt"), "old\r\n");
+    WriteFile(path("read-only.txt"), "old\r\n");
     fs::permissions(path("read-only.txt"), fs::perms(0444));
     const std::vector<std::string> refused = {path("closed/new.txt"), path("closed/open.txt"),
                                               path("read-only.txt")};
@@ -257,8 +255,8 @@ TEST_F(SafeFile, AReadOnlyFolderOrFileIsReportedAndLeftAsItWas) {
 
     EXPECT_EQ(status, 0) << "saves not refused as they should be (bits: new file in a read-only folder, "
                             "writable file in one, read-only file)";
-    EXPECT_EQ(read(path("closed/open.txt")), "old\r\n");
-    EXPECT_EQ(read(path("read-only.txt")), "old\r\n");
+    EXPECT_EQ(ReadFile(path("closed/open.txt")), "old\r\n");
+    EXPECT_EQ(ReadFile(path("read-only.txt")), "old\r\n");
     EXPECT_EQ(entries("closed"), std::vector<std::string>{"open.txt"});
     EXPECT_EQ(entries(), (std::vector<std::string>{"closed", "read-only.txt"}));
 }
