@@ -4,15 +4,15 @@
 //
 //   window_bench [benchmark flags]
 //
-// The windows run on Qt's offscreen platform with stand-in services: the file dialog
-// answers with the bank's path, sounds and message boxes do nothing, the clock is fixed.
+// The windows run on Qt's offscreen platform with the tests' stand-in services: the file
+// dialog answers with the bank's path, sounds and message boxes are only noted, the clock is
+// fixed.
 #include <benchmark/benchmark.h>
-
-#include <QFile>
 
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "app/WindowSet.h"
@@ -22,27 +22,11 @@
 #include "platform/Application.h"
 #include "platform/Form.h"
 #include "platform/Services.h"
+#include "support/FakeServices.h"
 
 namespace {
 
-class BenchServices : public platform::Services {
-public:
-    std::string nextPath;
-    bool RunFileDialog(const platform::FileDialogRequest&, QString& path) override {
-        if (nextPath.empty()) return false;
-        path = QFile::decodeName(QByteArray::fromStdString(nextPath));
-        nextPath.clear();
-        return true;
-    }
-    void ShowMessage(const platform::MessageBoxRequest&) override {}
-    void PlaySound(const platform::Bytes&) override {}
-    void ShowHelp(const platform::Bytes&, int, platform::Form*) override {}
-    void ShellExecute(const platform::Bytes&, const platform::Bytes&) override {}
-    int64_t Now() override { return 1700000000; }
-    platform::Bytes ShortDate() override { return "2024/01/01"; }
-};
-
-BenchServices* g_services = nullptr;
+FakeServices* g_fake = nullptr;
 std::string g_dir;
 
 std::string bankPath(int records) {
@@ -59,7 +43,9 @@ std::string bankPath(int records) {
 // Loads the bank through the Load button, asks for every question of the file per round and
 // for every answer to be logged, and presses Start.
 void startRound(int records) {
-    g_services->nextPath = bankPath(records);
+    // What the services noted in the previous benchmark goes, so that no run pays for it.
+    g_fake->Reset();
+    g_fake->dialogAnswers.push_back(DialogPath(bankPath(records)));
     kiptestmain->BitBtn1Click();
     kiptestmain->All1Click();
     kiptestmain->zenkirokuClick();
@@ -83,6 +69,8 @@ void AnswerCycle(benchmark::State& state) {
 
 }  // namespace
 
+FakeServices& fake() { return *g_fake; }
+
 // The same number of questions on every bank, so that the logs grow alike.
 BENCHMARK(AnswerCycle)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->Iterations(3000)->Repetitions(5)
     ->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
@@ -91,7 +79,7 @@ int main(int argc, char** argv) {
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    g_dir = bench::MakeTempFolder("window-bench");
+    g_dir = TempDir();
     if (!std::getenv("XDG_RUNTIME_DIR")) {
         const std::string runtime = g_dir + "/runtime";
         std::filesystem::create_directory(runtime);
@@ -99,15 +87,14 @@ int main(int argc, char** argv) {
         setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
     }
     platform::Application::Initialize(argc, argv);
-    auto services = std::make_unique<BenchServices>();
-    g_services = services.get();
+    auto services = std::make_unique<FakeServices>();
+    g_fake = services.get();
     platform::SetServices(std::move(services));
     app::CreateWindowSet();
 
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
-    app::DestroyWindowSet();
-    bench::RemoveFolder(g_dir);
+    app::DestroyWindowSet();  // the folder goes when the program ends
     return 0;
 }

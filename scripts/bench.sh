@@ -9,7 +9,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build/bench"
 runs=${1:-11}
 
-bash "$root/scripts/setup-deps.sh"
+# hyperfine times the command baselines; python3 (one of the set-up's own) reads its figures.
+bash "$root/scripts/setup-deps.sh" hyperfine
 echo "building in $build" >&2
 cmake -S "$root" -B "$build" -G Ninja -DKIPTEST_BENCH=ON -DKIPTEST_TESTS=OFF \
   -DCMAKE_BUILD_TYPE=Release >/dev/null
@@ -30,17 +31,17 @@ echo "load before the run: $(cut -d' ' -f1-3 /proc/loadavg)" >&2
 
 # ---- Helpers ---------------------------------------------------------------------------------
 
-# Microseconds since the epoch, without starting a process.
-now_us() { local t=${EPOCHREALTIME/./}; echo "${t#0}"; }
+# The median of numbers given one a line.
 median() { sort -g | awk '{ v[NR] = $1 } END { if (NR == 0) exit 1; print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-# Median wall time in milliseconds of a command over $runs runs, after one run to warm up.
+# Median wall time in milliseconds of a shell command line over $runs runs, after one run to
+# warm up, as hyperfine measures it (less the time bash takes to start). Its summary goes to
+# the progress output, its figures to NAME.json in the work folder.
 time_ms() {
-  "$@" >/dev/null 2>&1
-  local i s e
-  for ((i = 0; i < runs; i++)); do
-    s=$(now_us); "$@" >/dev/null 2>&1; e=$(now_us)
-    echo $((e - s))
-  done | median | awk '{ printf "%.3f", $1 / 1000 }'
+  local name=$1 command=$2
+  hyperfine --style basic --shell=bash --warmup 1 --runs "$runs" \
+    --export-json "$work/$name.json" --command-name "$name" -- "$command" >&2
+  python3 -c 'import json, sys
+print("%.3f" % (json.load(open(sys.argv[1]))["results"][0]["median"] * 1000))' "$work/$name.json"
 }
 # Median of a benchmark from Google Benchmark's CSV output, in milliseconds.
 bench_ms() {
@@ -57,10 +58,10 @@ row() { rows+=("$1|$2|$3|$4|$5"); }
 
 # ---- Command baselines -----------------------------------------------------------------------
 
-wc_ms=$(time_ms wc -l "$bank")
-cp_ms=$(time_ms cp "$bank" "$work/copy.kqb")
-cp_sync() { cp "$bank" "$work/copy.kqb" && sync "$work/copy.kqb"; }
-cp_sync_ms=$(time_ms cp_sync)
+q_bank=$(printf %q "$bank") q_copy=$(printf %q "$work/copy.kqb")
+wc_ms=$(time_ms wc "wc -l $q_bank")
+cp_ms=$(time_ms cp "cp $q_bank $q_copy")
+cp_sync_ms=$(time_ms cp-sync "cp $q_bank $q_copy && sync $q_copy")
 rm -f "$work/copy.kqb"
 
 # ---- Benchmarks ------------------------------------------------------------------------------
