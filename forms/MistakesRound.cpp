@@ -40,5 +40,7 @@ void MistakesRound::EndRound() {
 }
 
 void MistakesRound::Forget() {
+    // Nothing missed so far can be found in the new lines, and a round of missed records
+    // under way goes on over them: the same as a new round over the file.
     BeginRound();
 }

@@ -36,7 +36,8 @@ public:
 
     // Whether the round that ended last missed anything, and no round has begun since.
     bool CanReplay() const { return !offered_.empty(); }
-    // Whether the round begun last was a round of missed records.
+    // Whether the round begun last is a round of missed records (after a load or conversion
+    // any round goes on over the file).
     bool Replaying() const { return replaying_; }
     // The list that round plays over, and how many records it set.
     questions::LineList& Lines() { return lines_; }

@@ -444,15 +444,16 @@ void Tkiptestmain::NextQuestion() {
         ++AnsweredCount;
         ShowQuestion();
         Mistakes.EndRound();
+        // A round of missed records that missed none of them has nothing left to set again,
+        // and says so between the two score lines, in place of the blank line: the question
+        // area has room for four lines, and a fifth would scroll the percentage out of sight.
+        const bool allMended = Mistakes.Replaying() && !Mistakes.CanReplay();
         Memo1.font().SetColor(platform::Color::Blue);
         Memo1.Clear();
         Memo1.AppendLine("");
         Memo1.AppendLine(sj("     終了しました。正解率：") + DecimalText(CorrectPercent) + " %");
-        Memo1.AppendLine("");
+        Memo1.AppendLine(allMended ? sj("     誤答はすべて正解しました。") : "");
         Memo1.AppendLine("            " + AnsweredText + sj("問中  ") + CorrectText + sj("問正解"));
-        // A round of missed records that missed none of them has nothing left to set again.
-        if (Mistakes.Replaying() && !Mistakes.CanReplay())
-            Memo1.AppendLine(sj("     誤答はすべて正解しました。"));
         Btn1.SetCaption("Btn1");
         Btn2.SetCaption("Btn2");
         Btn3.SetCaption("Btn3");
