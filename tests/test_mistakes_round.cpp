@@ -2,6 +2,7 @@
 // missed record once in the generator's order, plays like any round, offers its own misses
 // in turn, and leaves the question file exactly as it was.
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -26,10 +27,19 @@ const std::string kTriangle = "\x81\xA2";  // △
 platform::MenuItem& Item() { return kiptestmain->gotosaishutsudai; }
 
 // Number k of the record on show, read off the question area ("qk"), whichever list the
-// round plays over.
+// round plays over; 0 when no record's question is on show.
 int Shown() {
     const std::string text = kiptestmain->Memo1.Text();
-    return std::stoi(text.substr(1, text.find("\r\n") - 1));
+    return text.size() > 1 && text[0] == 'q' ? std::atoi(text.c_str() + 1) : 0;
+}
+
+// Whether the round goes on at its i-th question. One that does not end within 50 questions
+// fails the test rather than running on.
+bool InRound(int i) {
+    if (kiptestmain->GetRoundOver() != 0) return false;
+    if (i < 50) return true;
+    ADD_FAILURE() << "the round does not end";
+    return false;
 }
 
 // Presses the button that holds (or does not hold) the shown record's correct answer.
@@ -61,7 +71,7 @@ std::vector<int> BankOrder() {
 // `pool` with `g` (the record at the drawn index, its answers turned by it), and answering
 // as `answer` says for the i-th question.
 void PlayDrawnFrom(std::vector<int> pool, Lcg& g, const std::function<void(int)>& answer) {
-    for (int i = 0; kiptestmain->GetRoundOver() == 0; ++i) {
+    for (int i = 0; InRound(i); ++i) {
         ASSERT_FALSE(pool.empty()) << "more questions than records";
         const int pick = g.Next() % static_cast<int>(pool.size());
         const int k = pool[pick];
@@ -78,11 +88,14 @@ void PlayDrawnFrom(std::vector<int> pool, Lcg& g, const std::function<void(int)>
     g.Next();  // the end of a round refreshes the figures through one more draw
 }
 
-std::string EndText(int percent, int questions, int correct) {
-    return "\r\n" + S("     終了しました。正解率：") + std::to_string(percent) + " %\r\n\r\n            " +
+std::string EndText(int percent, int questions, int correct, const std::string& middle = "") {
+    return "\r\n" + S("     終了しました。正解率：") + std::to_string(percent) + " %\r\n" + middle + "\r\n            " +
            std::to_string(questions) + S("問中  ") + std::to_string(correct) + S("問正解") + "\r\n";
 }
-const std::string kAllMended = S("     誤答はすべて正解しました。") + "\r\n";
+// Once every mistake is answered, the line between the two score lines says so.
+std::string AllMendedText(int questions) {
+    return EndText(100, questions, questions, S("     誤答はすべて正解しました。"));
+}
 
 // Loads ten records and plays the first round, missing the questions `wrong` by a wrong
 // answer and `late` by a time-out; returns the records missed, in the order missed.
@@ -90,7 +103,7 @@ std::vector<int> PlayFirstRound(const std::vector<int>& wrong, const std::vector
     LoadLines(NumberedSet(10));
     Click(kiptestmain->BitBtn3);
     std::vector<int> missed;
-    for (int i = 0; kiptestmain->GetRoundOver() == 0; ++i) {
+    for (int i = 0; InRound(i); ++i) {
         const bool isWrong = std::count(wrong.begin(), wrong.end(), i) > 0;
         const bool isLate = std::count(late.begin(), late.end(), i) > 0;
         if (isWrong || isLate) missed.push_back(Shown());
@@ -143,7 +156,7 @@ TEST_F(MistakesRoundTest, MissedRecordsComeBackOnceEachInTheGeneratorsOrder) {
     EXPECT_EQ(shown, sorted);
 
     // Every mistake answered: nothing left to offer, and the end text says so.
-    EXPECT_EQ(kiptestmain->Memo1.Text(), EndText(100, 4, 4) + kAllMended);
+    EXPECT_EQ(kiptestmain->Memo1.Text(), AllMendedText(4));
     EXPECT_EQ(kiptestmain->Label2.Caption(), "4 / 4");
     EXPECT_FALSE(Item().Enabled());
     EXPECT_TRUE(Form2->Visible());
@@ -183,7 +196,7 @@ TEST_F(MistakesRoundTest, MistakesOfAMistakesRoundAreOfferedInTurn) {
     EXPECT_EQ(Shown(), first);
     AnswerShown(true);
     ASSERT_EQ(kiptestmain->GetRoundOver(), 1);
-    EXPECT_EQ(kiptestmain->Memo1.Text(), EndText(100, 1, 1) + kAllMended);
+    EXPECT_EQ(kiptestmain->Memo1.Text(), AllMendedText(1));
     EXPECT_FALSE(Item().Enabled());
 }
 
@@ -191,11 +204,11 @@ TEST_F(MistakesRoundTest, ARecordMissedTwiceInARoundComesBackOnce) {
     // Five records, ten questions: every record comes up twice, and every answer is wrong.
     LoadLines(NumberedSet(5));
     Click(kiptestmain->BitBtn3);
-    while (kiptestmain->GetRoundOver() == 0) AnswerShown(false);
+    for (int i = 0; InRound(i); ++i) AnswerShown(false);
     Click(Item());
     EXPECT_EQ(kiptestmain->Label4.Caption(), "5");
     std::vector<int> shown;
-    while (kiptestmain->GetRoundOver() == 0) {
+    for (int i = 0; InRound(i); ++i) {
         shown.push_back(Shown());
         AnswerShown(true);
     }
@@ -222,7 +235,7 @@ TEST_F(MistakesRoundTest, OfferedOnlyAfterARoundThatMissedSomething) {
         Click(kiptestmain->BitBtn3);
         EXPECT_FALSE(Item().Enabled()) << "during a round";
         AnswerShown(false);
-        while (kiptestmain->GetRoundOver() == 0) AnswerShown(true);
+        for (int i = 0; InRound(i); ++i) AnswerShown(true);
         EXPECT_TRUE(Item().Enabled());
     };
 
@@ -232,8 +245,10 @@ TEST_F(MistakesRoundTest, OfferedOnlyAfterARoundThatMissedSomething) {
 
     LoadLines(NumberedSet(10));
     EXPECT_FALSE(Item().Enabled()) << "after a load";
+    roundWithAMiss();
     Click(kiptestmain->BitBtn3);
-    while (kiptestmain->GetRoundOver() == 0) AnswerShown(true);
+    EXPECT_FALSE(Item().Enabled()) << "during the next round";
+    for (int i = 0; InRound(i); ++i) AnswerShown(true);
     EXPECT_FALSE(Item().Enabled()) << "after a round without mistakes";
 
     roundWithAMiss();
@@ -243,7 +258,7 @@ TEST_F(MistakesRoundTest, OfferedOnlyAfterARoundThatMissedSomething) {
     EXPECT_EQ(kiptestmain->GetAnsweredCount(), -1) << "no round began";
 
     Click(kiptestmain->BitBtn3);
-    while (kiptestmain->GetRoundOver() == 0) AnswerShown(true);
+    for (int i = 0; InRound(i); ++i) AnswerShown(true);
     roundWithAMiss();
     Click(kiptestmain->N2);
     EXPECT_FALSE(Item().Enabled()) << "after a conversion";
@@ -253,7 +268,7 @@ TEST_F(MistakesRoundTest, OfferedOnlyAfterARoundThatMissedSomething) {
     LoadLines(NumberedSet(10));
     Click(kiptestmain->BitBtn3);
     for (int i = 0; i < 3; ++i) AnswerShown(false);
-    while (kiptestmain->GetRoundOver() == 0) AnswerShown(true);
+    for (int i = 0; InRound(i); ++i) AnswerShown(true);
     Click(Item());
     ASSERT_EQ(kiptestmain->Label4.Caption(), "3");
     AnswerShown(false);
@@ -261,7 +276,7 @@ TEST_F(MistakesRoundTest, OfferedOnlyAfterARoundThatMissedSomething) {
     EXPECT_FALSE(Item().Enabled());
     Answer(false);  // judged, as any round's question after a conversion, by the new line 9
     EXPECT_EQ(kiptestmain->Label4.Caption(), "10") << "back to the setting for the file";
-    while (kiptestmain->GetRoundOver() == 0) Answer(true);
+    for (int i = 0; InRound(i); ++i) Answer(true);
     EXPECT_TRUE(fake().Errors().empty());
     Click(Item());
     EXPECT_EQ(kiptestmain->Label4.Caption(), "1") << "only the miss made after the conversion";
