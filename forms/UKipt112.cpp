@@ -103,6 +103,7 @@ Tkiptestmain::Tkiptestmain() : platform::Form(design()) {
     OpenDialog1.Filter = sj("問題ﾌｧｲﾙ (*.kqb)|*.kqb|問題ﾌｧｲﾙ (*.dat)|*.dat|すべて|*.*");
 
     gotokiroku.SetChecked(true);
+    OfferMistakes();
 
     SetTabOrder({&Btn1, &Btn2, &Btn3, &Btn4, &BitBtn3, &BitBtn4});
 
@@ -131,6 +132,7 @@ Tkiptestmain::Tkiptestmain() : platform::Form(design()) {
     N1.OnClick = [this] { N1Click(); };
     gotokiroku.OnClick = [this] { gotokirokuClick(); };
     zenkiroku.OnClick = [this] { zenkirokuClick(); };
+    gotosaishutsudai.OnClick = [this] { gotosaishutsudaiClick(); };
 }
 
 Tkiptestmain::~Tkiptestmain() { FormClose(); }
@@ -177,6 +179,8 @@ void Tkiptestmain::LoadChosenFile() {
     Timer1.SetEnabled(false);
     BankFileName = OpenDialog1.FileName;
     Bank->LoadFromFile(BankFileName);
+    Mistakes.Forget();
+    OfferMistakes();
     SetCaption("KipTEST " + BankFileName.Shown());
 
     RoundOver = 0;
@@ -232,7 +236,9 @@ void Tkiptestmain::LoadChosenFile() {
 void Tkiptestmain::SetQuestionsPerRound(int32_t minLines, int32_t perRound) {
     if (Bank->Count() < minLines) return;
     QuestionsPerRound = perRound;
-    Label4.SetCaption(DecimalText(QuestionsPerRound));
+    // A round of missed records goes on showing its own size; the setting is for the rounds
+    // over the whole file.
+    Label4.SetCaption(DecimalText(RoundOver == 0 ? RoundSize() : QuestionsPerRound));
 }
 
 void Tkiptestmain::N101Click() { SetQuestionsPerRound(0, 10); }
@@ -256,6 +262,10 @@ void Tkiptestmain::zenkirokuClick() {
 
 void Tkiptestmain::N2Click() {
     if (Bank->Count() <= questions::kHeaderLineCount) return;
+    // The lines change under the records missed so far; a round of them under way goes on
+    // over the converted file, as any round does.
+    Mistakes.Forget();
+    OfferMistakes();
     questions::ConvertSevenLineRecords(*Bank, CurrentLine);
     CurrentLine = questions::kFirstRecordLine;
     PoolLineCount = Bank->Count();
@@ -269,7 +279,7 @@ void Tkiptestmain::ShowQuestion() {
 
     CorrectText = DecimalText(CorrectCount);
     AnsweredText = DecimalText(AnsweredCount);
-    Label4.SetCaption(DecimalText(QuestionsPerRound));
+    Label4.SetCaption(DecimalText(RoundSize()));
     Label2.SetCaption(CorrectText + " / " + AnsweredText);
 
     PoolRecordCount = questions::RecordCount(PoolLineCount);
@@ -285,13 +295,13 @@ void Tkiptestmain::ShowQuestion() {
     if (CurrentLine + questions::kRecordLineCount > PoolLineCount) CurrentLine = questions::kFirstRecordLine;
 
     Memo1.Clear();
-    for (const std::string& line : splitQuestion(Bank->Get(CurrentLine + questions::kQuestionOffset)))
+    for (const std::string& line : splitQuestion(Lines().Get(CurrentLine + questions::kQuestionOffset)))
         Memo1.AppendLine(line);
 
     // The four answers, the correct one first, turned by the pick so it lands on any button.
     platform::Button* buttons[] = {&Btn1, &Btn2, &Btn3, &Btn4};
     for (int k = 0; k < 4; ++k)
-        buttons[k]->SetCaption(Bank->Get(CurrentLine + questions::kCorrectOffset + (PickIndex + k) % 4));
+        buttons[k]->SetCaption(Lines().Get(CurrentLine + questions::kCorrectOffset + (PickIndex + k) % 4));
 
     Timer1.SetEnabled(true);
 }
@@ -316,7 +326,7 @@ void Tkiptestmain::AnswerClick(platform::Button& button) {
 }
 
 std::string Tkiptestmain::CorrectAnswer() const {
-    return Bank->Get(CurrentLine + questions::kCorrectOffset);
+    return Lines().Get(CurrentLine + questions::kCorrectOffset);
 }
 
 void Tkiptestmain::MarkCorrect() {
@@ -333,6 +343,7 @@ void Tkiptestmain::MarkWrong() {
     Label5.font().SetColor(platform::Color::Green);
     Label5.SetCaption(sj("ざんねん"));
     AppendEntry(Verdict::Wrong);
+    Mistakes.Missed(Lines(), CurrentLine);
 }
 
 void Tkiptestmain::AppendEntry(Verdict verdict) {
@@ -340,7 +351,7 @@ void Tkiptestmain::AppendEntry(Verdict verdict) {
     const platform::Bytes n = DecimalText(EntryCount);
     const platform::Bytes question = Memo1.Text();
     const platform::Bytes correct = CorrectAnswer();
-    const platform::Bytes hint = Bank->Get(CurrentLine + questions::kHintOffset);
+    const platform::Bytes hint = Lines().Get(CurrentLine + questions::kHintOffset);
     platform::Memo& answerLog = Form2->Memo1;
     platform::Memo& questionLog = Form2->Memo2;
 
@@ -384,6 +395,7 @@ void Tkiptestmain::TimeOut() {
     Label5.font().SetColor(platform::Color::Purple);
     Label5.SetCaption(sj("時間切れ"));
     AppendEntry(Verdict::TimeOut);
+    Mistakes.Missed(Lines(), CurrentLine);
     Label8.SetCaption(DecimalText(TimeLimit));
     NextQuestion();
 }
@@ -398,7 +410,7 @@ void Tkiptestmain::LockAnswers() {
 void Tkiptestmain::BitBtn4Click() {
     if (RoundOver != 0) return;
     platform::MessageBoxRequest r;
-    r.text = Bank->Get(CurrentLine + questions::kHintOffset);
+    r.text = Lines().Get(CurrentLine + questions::kHintOffset);
     r.caption = sj("ヒント");
     r.icon = platform::MsgIcon::None;
     r.owner = this;
@@ -418,41 +430,36 @@ void Tkiptestmain::BitBtn3Click() {
 }
 
 void Tkiptestmain::NextQuestion() {
-    platform::Button* buttons[] = {&Btn1, &Btn2, &Btn3, &Btn4};
-
     if (RoundOver != 0) {
         // A new round over the whole file, in the order earlier rounds left the records.
-        CurrentLine = questions::kFirstRecordLine;
-        CorrectCount = 0;
-        AnsweredCount = 0;
-        PoolLineCount = Bank->Count();
-        Label3.SetCaption("0 %");
-        K.SetCaption(Bank->Get(questions::kTitleLine));
-        for (platform::Button* b : buttons) b->SetEnabled(true);
-        RoundOver = 0;
-        ShowQuestion();
-        TickCount = 0;
-        Timer1.SetEnabled(true);
-        BitBtn3.SetEnabled(false);
+        Mistakes.BeginRound();
+        OfferMistakes();
+        NewRound();
         return;
     }
 
-    if (AnsweredCount >= QuestionsPerRound - 1) {
+    if (AnsweredCount >= RoundSize() - 1) {
         // End of the round. ShowQuestion brings the figures up to date; its question is
         // then replaced by the final score.
         ++AnsweredCount;
         ShowQuestion();
+        Mistakes.EndRound();
+        // A round of missed records that missed none of them has nothing left to set again,
+        // and says so between the two score lines, in place of the blank line: the question
+        // area has room for four lines, and a fifth would scroll the percentage out of sight.
+        const bool allMended = Mistakes.Replaying() && !Mistakes.CanReplay();
         Memo1.font().SetColor(platform::Color::Blue);
         Memo1.Clear();
         Memo1.AppendLine("");
         Memo1.AppendLine(sj("     終了しました。正解率：") + DecimalText(CorrectPercent) + " %");
-        Memo1.AppendLine("");
+        Memo1.AppendLine(allMended ? sj("     誤答はすべて正解しました。") : "");
         Memo1.AppendLine("            " + AnsweredText + sj("問中  ") + CorrectText + sj("問正解"));
         Btn1.SetCaption("Btn1");
         Btn2.SetCaption("Btn2");
         Btn3.SetCaption("Btn3");
         Btn4.SetCaption("Btn4");
         RoundOver = 1;
+        OfferMistakes();
         Timer1.SetEnabled(false);
         BitBtn3.SetCaption("START");
         Form2->Show();
@@ -461,13 +468,13 @@ void Tkiptestmain::NextQuestion() {
         return;
     }
 
-    for (platform::Button* b : buttons) b->SetEnabled(true);
-    if (Bank->Count() <= questions::kHeaderLineCount) {
+    for (platform::Button* b : {&Btn1, &Btn2, &Btn3, &Btn4}) b->SetEnabled(true);
+    if (Lines().Count() <= questions::kHeaderLineCount) {
         Memo1.SetText(sj("終了しました。"));
         return;
     }
     // The finished record leaves the pool for the end of the list, its lines in order.
-    questions::MoveRecordToEnd(*Bank, CurrentLine);
+    questions::MoveRecordToEnd(Lines(), CurrentLine);
     ++AnsweredCount;
     PoolLineCount -= questions::kRecordLineCount;
     TickCount = 0;
@@ -475,3 +482,35 @@ void Tkiptestmain::NextQuestion() {
     ShowQuestion();
     BitBtn3.SetEnabled(false);
 }
+
+void Tkiptestmain::NewRound() {
+    CurrentLine = questions::kFirstRecordLine;
+    CorrectCount = 0;
+    AnsweredCount = 0;
+    PoolLineCount = Lines().Count();
+    Label3.SetCaption("0 %");
+    K.SetCaption(Lines().Get(questions::kTitleLine));
+    for (platform::Button* b : {&Btn1, &Btn2, &Btn3, &Btn4}) b->SetEnabled(true);
+    RoundOver = 0;
+    ShowQuestion();
+    TickCount = 0;
+    Timer1.SetEnabled(true);
+    BitBtn3.SetEnabled(false);
+}
+
+// ---- a round of the records missed --------------------------------------------------------
+
+void Tkiptestmain::gotosaishutsudaiClick() {
+    if (!Mistakes.CanReplay()) return;
+    // As Start begins a round, but over the records the last round missed, in a list of
+    // their own: the file keeps its lines and their order.
+    Label5.font().SetColor(platform::Color::Blue);
+    EntryCount = 0;
+    Label5.SetCaption(sj("判定"));
+    Mistakes.BeginReplay(*Bank);
+    OfferMistakes();
+    NewRound();
+    Btn1.SetFocus();
+}
+
+void Tkiptestmain::OfferMistakes() { gotosaishutsudai.SetEnabled(Mistakes.CanReplay()); }

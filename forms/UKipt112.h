@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "forms/MistakesRound.h"
 #include "platform/Form.h"
 #include "questions/LineList.h"
 
@@ -37,6 +38,7 @@ public:
     void Label8Click();
     void gotokirokuClick();
     void zenkirokuClick();
+    void gotosaishutsudaiClick();
 
     // Controls. Containers and the menu come before what they hold.
     platform::MainMenu MainMenu1{*this};
@@ -44,6 +46,7 @@ public:
     platform::MenuItem Load{MFile, platform::sj("&Load")};
     platform::MenuItem N2{MFile, platform::sj("変換")};
     platform::MenuItem N3{MFile, platform::sj("編 集")};
+    platform::MenuItem gotosaishutsudai{MFile, platform::sj("誤答を再出題(&R)")};
     platform::MenuItem Close1{MFile, platform::sj("&Close")};
     platform::MenuItem MondaiSu1{MainMenu1, platform::sj("出題数(&M)")};
     platform::MenuItem N101{MondaiSu1, platform::sj("10")};
@@ -124,6 +127,14 @@ private:
     // The correct answer of the question on show, read from the list each time.
     std::string CorrectAnswer() const;
     void TimeOut();
+    void NewRound();       // a new round over the list the round plays over
+    void OfferMistakes();  // the mistakes command is on offer when there are some to set
+
+    // The list the round plays over: the file, or during a round of missed records that
+    // round's own list. Questions per round likewise.
+    questions::LineList& Lines() { return Mistakes.Replaying() ? Mistakes.Lines() : *Bank; }
+    const questions::LineList& Lines() const { return Mistakes.Replaying() ? Mistakes.Lines() : *Bank; }
+    int32_t RoundSize() const { return Mistakes.Replaying() ? Mistakes.Size() : QuestionsPerRound; }
 
     platform::Bytes FontNameSetting;
     platform::Bytes CorrectText;
@@ -144,6 +155,7 @@ private:
     int32_t AnsweredCount = 0;
     int32_t RecordAll = 0;
     int32_t EntryCount = 0;
+    MistakesRound Mistakes;
 };
 
 extern Tkiptestmain* kiptestmain;

@@ -3,7 +3,8 @@
 # clicked, then every answer is given with Return on the focused answer button. One question
 # is left to run out, and Space is pressed while its answers are locked: that must not open
 # the hint box (the focus stays on the locked answer button). The saved answer log then holds
-# exactly the one time-out.
+# exactly the one time-out. That question then comes back alone, chosen from the File menu
+# with Alt+F and R, and runs out again: the log gains the same record's time-out, numbered 1.
 # Usage: keyboard.sh path/to/kiptest [SCREENSHOT.png]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -54,4 +55,23 @@ assert len(lines) == 2, lines
 assert lines[0].startswith(b"1.   \x81\xa2   -> A"), lines[0]
 print("time-out logged:", lines[0])
 PY
-echo "keyboard: 1 passed, 0 failed"
+
+xdotool windowactivate --sync "$MAIN"
+xdotool key alt+f
+sleep 0.3
+xdotool key r
+# Locked after 4 s, out after 5 s.
+sleep 6.5
+result=$(wait_window 'お疲れ様でした' 30)
+click "$result" 476 268
+save_through_dialog "$WORK/again.txt"
+
+python3 - "$WORK/answers.txt" "$WORK/again.txt" <<'PY'
+import sys
+first = open(sys.argv[1], "rb").read().split(b"\r\n")[0]
+lines = open(sys.argv[2], "rb").read().split(b"\r\n")[:-1]
+assert len(lines) == 4, lines
+assert lines[2] == b"1." + first[2:], (first, lines[2])
+print("missed question set again:", lines[2])
+PY
+echo "keyboard: 2 passed, 0 failed"
