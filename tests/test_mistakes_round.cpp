@@ -21,9 +21,6 @@ namespace {
 
 class MistakesRoundTest : public WindowSetTest {};
 
-const std::string kCircle = "\x81\x9B";    // ○
-const std::string kTriangle = "\x81\xA2";  // △
-
 platform::MenuItem& Item() { return kiptestmain->gotosaishutsudai; }
 
 // Number k of the record on show, read off the question area ("qk"), whichever list the
