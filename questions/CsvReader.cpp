@@ -3,7 +3,9 @@
 namespace questions {
 
 CsvReader::CsvReader(char separator, size_t maxField, CsvRows& rows)
-    : separator_(separator), maxField_(maxField), rows_(rows) {}
+    : separator_(separator), maxField_(maxField), rows_(rows) {
+    for (const char c : {separator, '\n', '\r', '\0'}) endsUnquoted_[static_cast<unsigned char>(c)] = true;
+}
 
 void CsvReader::append(const char* p, size_t n) {
     // Checked as the field grows, so that a quote left open on a big file stops here rather
@@ -54,7 +56,7 @@ void CsvReader::Feed(std::string_view bytes) {
                 continue;
             case State::Unquoted: {
                 const char* q = p;
-                while (q < end && *q != sep && *q != '\n' && *q != '\r' && *q != '\0') ++q;
+                while (q < end && !endsUnquoted_[static_cast<unsigned char>(*q)]) ++q;
                 append(p, static_cast<size_t>(q - p));
                 p = q;
                 if (p == end) continue;

@@ -56,6 +56,7 @@ private:
     [[noreturn]] void fail(Problem p) const { throw Failure(p, Row()); }
 
     const char separator_;
+    bool endsUnquoted_[256] = {};  // the bytes that end an unquoted stretch of a field
     const size_t maxField_;
     CsvRows& rows_;
     State state_ = State::FieldStart;

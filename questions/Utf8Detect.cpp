@@ -4,6 +4,28 @@
 
 namespace questions {
 
+namespace {
+
+// The length of the well-formed character of two to four bytes at p (at least four bytes are
+// readable there), or 0. The ranges of the second byte rule out overlong forms, surrogates
+// and code points past U+10FFFF.
+inline size_t wholeCharacter(const unsigned char* p) {
+    const unsigned char c = p[0];
+    const auto cont = [](unsigned char b) { return (b & 0xC0) == 0x80; };
+    if (c >= 0xC2 && c <= 0xDF) return cont(p[1]) ? 2 : 0;
+    if (c >= 0xE0 && c <= 0xEF) {
+        const unsigned char lo = c == 0xE0 ? 0xA0 : 0x80, hi = c == 0xED ? 0x9F : 0xBF;
+        return p[1] >= lo && p[1] <= hi && cont(p[2]) ? 3 : 0;
+    }
+    if (c >= 0xF0 && c <= 0xF4) {
+        const unsigned char lo = c == 0xF0 ? 0x90 : 0x80, hi = c == 0xF4 ? 0x8F : 0xBF;
+        return p[1] >= lo && p[1] <= hi && cont(p[2]) && cont(p[3]) ? 4 : 0;
+    }
+    return 0;
+}
+
+}  // namespace
+
 void Utf8Scanner::Feed(std::string_view piece) {
     const auto* p = reinterpret_cast<const unsigned char*>(piece.data());
     const size_t n = piece.size();
@@ -20,9 +42,20 @@ void Utf8Scanner::Feed(std::string_view piece) {
             }
             while (i < n && p[i] < 0x80) ++i;
             if (i == n) break;
+            multibyte_ = true;
+            // Whole characters inside the piece are checked in one go; the byte-by-byte steps
+            // below are for a character cut by the end of the piece.
+            if (i + 4 <= n) {
+                const size_t len = wholeCharacter(p + i);
+                if (len == 0) {
+                    fail(offset_ + i);
+                    break;
+                }
+                i += len;
+                continue;
+            }
             const unsigned char c = p[i];
             seqStart_ = offset_ + i;
-            multibyte_ = true;
             lo_ = 0x80;
             hi_ = 0xBF;
             // Overlong forms, surrogates and code points past U+10FFFF are not UTF-8: the
