@@ -240,7 +240,7 @@ TEST_F(CsvWindowTest, LoadImportsASpreadsheetAndPlaysIt) {
     EXPECT_EQ(BankLines(*m.GetBank()), kSheetLines);
     EXPECT_EQ(Notices(), Lines{kSheetNotice});
     EXPECT_EQ(fake().messages.back().owner, &m);
-    EXPECT_EQ(m.Caption(), "KipTEST " + S("ﾌｧｲﾙ").substr(0, 0) + path.substr(0, path.rfind('/') + 1) + S("単語帳.csv"));
+    EXPECT_EQ(m.Caption(), "KipTEST " + path.substr(0, path.rfind('/') + 1) + S("単語帳.csv"));
     EXPECT_EQ(m.K.Caption(), S("単語帳"));
     EXPECT_EQ(m.Label6.Caption(), "4");
     EXPECT_EQ(m.Label8.Caption(), "12");  // a new file's empty time line
