@@ -1,5 +1,6 @@
 #include "forms/Kipedit.h"
 
+#include "forms/FileCommands.h"
 #include "forms/UKipt112.h"
 #include "questions/QuestionFile.h"
 
@@ -77,9 +78,9 @@ TForm1::TForm1() : platform::Form(design()) {
         c->SetTabStop(false);
 
     OpenDialog1.DefaultExt = "kqb";
-    OpenDialog1.Filter = sj("問題ファイル(*.kqb)|*.kqb|問題ファイル(*.dat)|*dat|すべて|*.*");
+    OpenDialog1.Filter = sj("問題ファイル(*.kqb)|*.kqb|問題ファイル(*.dat)|*dat|CSV (*.csv)|*.csv|すべて|*.*");
     SaveDialog1.DefaultExt = "kqb";
-    SaveDialog1.Filter = sj("問題ファイル (*.kqb)|*.kqb|問題ファイル (*.dat)|*.dat|すべて|*.*");
+    SaveDialog1.Filter = sj("問題ファイル (*.kqb)|*.kqb|問題ファイル (*.dat)|*.dat|CSV (*.csv)|*.csv|すべて|*.*");
 
     OnShow = [this] { ShowEdit(); };
     OnClose = [this] { FormClose(); };
@@ -248,7 +249,7 @@ void TForm1::BitBtn10Click() {
 void TForm1::BitBtn2Click() {
     if (!OpenDialog1.Execute()) return;
     EditFileName = OpenDialog1.FileName;
-    EditBank->LoadFromFile(EditFileName);
+    const platform::Bytes notice = forms::ReadQuestionFile(*EditBank, EditFileName, *this);
     SetCaption(sj("KipEdit ") + EditFileName.Shown());
 
     if (EditBank->Count() < questions::kHeaderLineCount) {
@@ -278,13 +279,15 @@ void TForm1::BitBtn2Click() {
     ComboBox3.SetText(DecimalText(Edit3.font().Size()));
     ShowFieldNames(true);
     ShowRecord();
+    forms::TellAfterwards(notice, *this);
 }
 
 void TForm1::BitBtn3Click() {
     SaveDialog1.FileName = EditFileName;
     if (!SaveDialog1.Execute()) return;
     EditFileName = SaveDialog1.FileName;
-    EditBank->SaveToFile(EditFileName);
+    // A name ending in ".csv" is written as a spreadsheet's CSV, any other as a question file.
+    forms::TellAfterwards(forms::WriteQuestionFile(*EditBank, EditFileName), *this);
 }
 
 // ---- display font --------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #include "forms/UKipt112.h"
 
+#include "forms/FileCommands.h"
 #include "forms/Kipedit.h"
 #include "forms/Unit1.h"
 #include "forms/Unit2.h"
@@ -100,7 +101,7 @@ Tkiptestmain::Tkiptestmain() : platform::Form(design()) {
     Timer1.SetEnabled(false);
 
     OpenDialog1.DefaultExt = "kqb";
-    OpenDialog1.Filter = sj("問題ﾌｧｲﾙ (*.kqb)|*.kqb|問題ﾌｧｲﾙ (*.dat)|*.dat|すべて|*.*");
+    OpenDialog1.Filter = sj("問題ﾌｧｲﾙ (*.kqb)|*.kqb|問題ﾌｧｲﾙ (*.dat)|*.dat|CSV (*.csv)|*.csv|すべて|*.*");
 
     gotokiroku.SetChecked(true);
     OfferMistakes();
@@ -178,7 +179,9 @@ void Tkiptestmain::OpenFile(const questions::FilePath& path) {
 void Tkiptestmain::LoadChosenFile() {
     Timer1.SetEnabled(false);
     BankFileName = OpenDialog1.FileName;
-    Bank->LoadFromFile(BankFileName);
+    // A UTF-8 file is converted if the user says so, a CSV file imported; the list on show
+    // stays as it was when the file cannot be read.
+    const platform::Bytes notice = forms::ReadQuestionFile(*Bank, BankFileName, *this);
     Mistakes.Forget();
     OfferMistakes();
     SetCaption("KipTEST " + BankFileName.Shown());
@@ -231,6 +234,7 @@ void Tkiptestmain::LoadChosenFile() {
     Memo1.font().SetColor(platform::Color::Green);
     Memo1.SetText(Bank->Get(questions::kTitleLine));
     // The record mode stays as the menu marks show it.
+    forms::TellAfterwards(notice, *this);
 }
 
 void Tkiptestmain::SetQuestionsPerRound(int32_t minLines, int32_t perRound) {

@@ -6,8 +6,10 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QUrl>
 #include <ctime>
+#include <optional>
 
 #include "platform/Form.h"
 #include "platform/HelpViewer.h"
@@ -45,6 +47,19 @@ QStringList nameFilters(const Bytes& filter) {
     return out;
 }
 
+// The extension of a name filter that stands for exactly one ("CSV (*.csv)" -> "csv").
+std::optional<QString> singleExtension(const QString& filter) {
+    const qsizetype open = filter.lastIndexOf(QChar('('));
+    const qsizetype close = filter.lastIndexOf(QChar(')'));
+    if (open < 0 || close < open) return std::nullopt;
+    const QString pattern = filter.mid(open + 1, close - open - 1).trimmed();
+    if (!pattern.startsWith(QStringLiteral("*.")) || pattern.size() < 3) return std::nullopt;
+    const QString ext = pattern.mid(2);
+    for (const QChar c : ext)
+        if (!c.isLetterOrNumber()) return std::nullopt;
+    return ext;
+}
+
 class RealServices : public Services {
 public:
     bool RunFileDialog(const FileDialogRequest& r, QString& path) override {
@@ -61,7 +76,14 @@ public:
             dlg.setNameFilters(filters);
             dlg.selectNameFilter(filters.first());
         }
-        if (!r.defaultExt.empty()) dlg.setDefaultSuffix(ToQ(r.defaultExt));
+        if (!r.defaultExt.empty()) {
+            dlg.setDefaultSuffix(ToQ(r.defaultExt));
+            // A file type of one extension chosen in the dialog ("CSV (*.csv)") gives a typed
+            // name that extension, as the user expects; other types keep the default.
+            QObject::connect(&dlg, &QFileDialog::filterSelected, &dlg, [&dlg, &r](const QString& chosen) {
+                dlg.setDefaultSuffix(singleExtension(chosen).value_or(ToQ(r.defaultExt)));
+            });
+        }
         if (!r.fileName.empty()) {
             const QFileInfo fi(PathToQt(r.fileName));
             if (fi.isAbsolute()) dlg.setDirectory(fi.absolutePath());
@@ -84,10 +106,29 @@ public:
         switch (r.icon) {
         case MsgIcon::Error: box.setIcon(QMessageBox::Critical); break;
         case MsgIcon::Information: box.setIcon(QMessageBox::Information); break;
+        case MsgIcon::Question: box.setIcon(QMessageBox::Question); break;
         case MsgIcon::None: box.setIcon(QMessageBox::NoIcon); break;
         }
         box.setWindowModality(r.owner ? Qt::WindowModal : Qt::ApplicationModal);
         box.exec();
+    }
+
+    bool AskYesNo(const MessageBoxRequest& r) override {
+        QWidget* parent = r.owner ? r.owner->Window() : (Form::Main() ? Form::Main()->Window() : nullptr);
+        QMessageBox box(parent);
+        box.setWindowTitle(ToQ(r.caption));
+        box.setText(ToQ(r.text));
+        box.setTextFormat(Qt::PlainText);
+        box.setIcon(QMessageBox::Question);
+        // The buttons' own words, as a Japanese desktop shows them; Escape and the close box
+        // answer No.
+        QPushButton* yes = box.addButton(QString::fromUtf8("はい(&Y)"), QMessageBox::YesRole);
+        QPushButton* no = box.addButton(QString::fromUtf8("いいえ(&N)"), QMessageBox::NoRole);
+        box.setDefaultButton(yes);
+        box.setEscapeButton(no);
+        box.setWindowModality(r.owner ? Qt::WindowModal : Qt::ApplicationModal);
+        box.exec();
+        return box.clickedButton() == yes;
     }
 
     void PlaySound(const Bytes& fileName) override { PlayWaveSync(fileName); }

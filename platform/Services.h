@@ -28,7 +28,7 @@ struct FileDialogRequest {
     Form* owner = nullptr;
 };
 
-enum class MsgIcon { None, Error, Information };
+enum class MsgIcon { None, Error, Information, Question };
 
 struct MessageBoxRequest {
     Bytes caption;
@@ -45,6 +45,12 @@ public:
     virtual bool RunFileDialog(const FileDialogRequest& request, QString& path) = 0;
     // Shows a modal message box with one OK button; returns when it is closed.
     virtual void ShowMessage(const MessageBoxRequest& request) = 0;
+    // Shows a modal question with the buttons Yes and No; true when the user answers Yes.
+    // Services with nobody to ask answer No, the answer that leaves everything as it was.
+    virtual bool AskYesNo(const MessageBoxRequest& request) {
+        (void)request;
+        return false;
+    }
     // Plays a wave file found by bare name, synchronously; the default event sound when
     // the file is missing. Never fails.
     virtual void PlaySound(const Bytes& fileName) = 0;

@@ -152,23 +152,34 @@ std::string cp932ToUtf8(std::string_view bytes) {
     });
 }
 
-std::string utf8ToCp932(std::string_view utf8) {
+std::string utf8ToCp932(std::string_view utf8, size_t& unmapped) {
     if (isAscii(utf8)) return std::string(utf8);
     Converter& cv = encoder();
     if (!cv.ok()) {
         std::string out;
         for (size_t i = 0; i < utf8.size();) {
             const size_t n = utf8SequenceLength(utf8.substr(i));
-            out += n == 1 ? utf8[i] : '?';
+            if (n == 1) {
+                out += utf8[i];
+            } else {
+                out += '?';
+                ++unmapped;
+            }
             i += n == 0 ? 1 : n;
         }
         return out;
     }
-    return convert(cv, utf8, 1, kEncodeSlice, [](std::string_view rest) {
+    return convert(cv, utf8, 1, kEncodeSlice, [&unmapped](std::string_view rest) {
         // A character CP932 lacks is one "?"; a broken sequence is one "?" per byte.
         const size_t n = utf8SequenceLength(rest);
+        ++unmapped;
         return Replacement{"?", n == 0 ? size_t{1} : n};
     });
+}
+
+std::string utf8ToCp932(std::string_view utf8) {
+    size_t unmapped = 0;
+    return utf8ToCp932(utf8, unmapped);
 }
 
 namespace {

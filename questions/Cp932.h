@@ -13,6 +13,9 @@ std::string cp932ToUtf8(std::string_view bytes);
 // UTF-8 -> CP932 bytes. A character CP932 cannot hold (or invalid UTF-8) becomes "?".
 // Line breaks are passed through unchanged.
 std::string utf8ToCp932(std::string_view utf8);
+// The same, adding to `unmapped` one for every "?" put in (a character CP932 lacks, or a byte
+// that is not UTF-8), so that the user can be told how many there were.
+std::string utf8ToCp932(std::string_view utf8, size_t& unmapped);
 
 // The program's own texts are written in the source as UTF-8; sj() turns one into its
 // CP932 bytes. Results are cached, so calling it in a handler costs a map lookup.

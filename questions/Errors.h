@@ -39,4 +39,12 @@ public:
     EWriteError();
 };
 
+// A file whose content is not what it claims to be: a CSV file with a quote left open, a
+// file whose mark says UTF-8 when its bytes are not. The message names the file and, where
+// there is one, the row; nothing has been changed when it is raised.
+class EFileFormatError : public Error {
+public:
+    using Error::Error;
+};
+
 }  // namespace questions

@@ -137,6 +137,10 @@ void LineList::Clear() { impl_->replace(LineContent()); }
 
 void LineList::SetText(std::string_view bytes) { impl_->replace(lines::SplitText(bytes)); }
 
+void LineList::AdoptText(std::shared_ptr<lines::Region> text, uint64_t size) {
+    impl_->replace(lines::SplitRegion(std::move(text), size));
+}
+
 std::string LineList::Text() const {
     size_t size = 0;
     impl_->c.ForEachPiece([&](const char*, size_t n) { size += n; });

@@ -10,6 +10,10 @@
 
 namespace questions {
 
+namespace lines {
+class Region;
+}
+
 // Big question banks run to millions of lines, and the quiz moves six of them from the
 // middle to the end for every question. The list therefore keeps the loaded file's bytes in
 // one buffer and each line as an 8-byte reference into it, held in blocks of a few hundred
@@ -50,6 +54,10 @@ public:
     void SetText(std::string_view bytes);
     // Every line followed by CR LF.
     std::string Text() const;
+    // Replaces the content with the lines of the first `size` bytes of `text` by the loading
+    // rules, taking the bytes over where they are: a big text built in memory (an imported
+    // spreadsheet) is then not held twice. std::length_error when it is too big for a list.
+    void AdoptText(std::shared_ptr<lines::Region> text, uint64_t size);
 
 private:
     struct Impl;

@@ -113,15 +113,19 @@ LineContent SplitText(std::string_view bytes) {
     if (const void* nul = std::memchr(bytes.data(), '\0', bytes.size()))
         bytes = bytes.substr(0, static_cast<size_t>(static_cast<const char*>(nul) - bytes.data()));
     if (bytes.size() > kMaxOffset) throw std::length_error("line list");
-
-    LineContent c;
     auto text = std::make_shared<Region>(bytes.size());
     if (!bytes.empty()) std::memcpy(text->data(), bytes.data(), bytes.size());
-    if (bytes.size() >= kHugePage) c.blocks.PreferHugeChunks();
+    return SplitRegion(std::move(text), bytes.size());
+}
+
+LineContent SplitRegion(std::shared_ptr<Region> text, uint64_t size) {
+    if (size > kMaxOffset) throw std::length_error("line list");
+    LineContent c;
+    if (size >= kHugePage) c.blocks.PreferHugeChunks();
     GapBlocks::Filler out(c.blocks);
     LineSplitter split(out);
-    split.Feed(text->data(), 0, bytes.size());
-    c.textSize = split.Finish(bytes.size());
+    split.Feed(text->data(), 0, size);
+    c.textSize = split.Finish(size);
     out.Finish();
     c.text = std::move(text);
     return c;

@@ -3,6 +3,7 @@
 // the text.
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <string_view>
 
 #include "questions/GapBlocks.h"
@@ -44,5 +45,9 @@ private:
 // The lines of `bytes` (up to a NUL) in content of their own. std::length_error when the
 // text is too big for a list.
 LineContent SplitText(std::string_view bytes);
+
+// The lines of the first `size` bytes of `text` (up to a NUL), in content that keeps `text`
+// itself as its loaded text instead of a copy of it.
+LineContent SplitRegion(std::shared_ptr<Region> text, uint64_t size);
 
 }  // namespace questions::lines

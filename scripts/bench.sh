@@ -94,6 +94,14 @@ row "question cycle, main window: 1M vs 1k" "$(bench_ms "$wb" AnswerCycle/100000
 row "question cycle, 10k records vs a frame" "$(bench_ms "$wb" AnswerCycle/10000/iterations:3000/repeats:5)" \
   16.667 1 ms
 
+# Opening a 100,000-row CSV through the main window's Load: median time, and resident growth
+# at the first opening against the file's size.
+csv="$work/questions-100k.csv"; "$bin/csv_bench" --generate="$csv"
+read -r csv_ms _ _ csv_peak_kib csv_bytes _ <<<"$("$bin/csv_bench" "$csv" 2>/dev/null)"
+row "open 100k-row CSV vs wc -l (target 1 s)" "$csv_ms" "$(time_ms wc -l "$csv")" "" ms
+row "CSV open: peak memory growth vs file" "$(awk -v k="$csv_peak_kib" 'BEGIN { printf "%.1f", k / 1024 }')" \
+  "$(awk -v s="$csv_bytes" 'BEGIN { printf "%.1f", s / 1048576 }')" 2 MiB
+
 # ---- Start-up and memory under Xvfb ----------------------------------------------------------
 
 # A private X server (start_xvfb) and wait_window, as the end-to-end tests use them.

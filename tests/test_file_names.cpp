@@ -237,7 +237,7 @@ TEST_F(RealDialogTest, ChosenNamesGoToTheFileSystemUntouched) {
         QMetaObject::invokeMethod(&d, "accept");  // the Open or Save button
     });
     Press(kiptestmain->BitBtn1);
-    EXPECT_EQ(filters, (QStringList{"問題ﾌｧｲﾙ (*.kqb)", "問題ﾌｧｲﾙ (*.dat)", "すべて (*)"}));
+    EXPECT_EQ(filters, (QStringList{"問題ﾌｧｲﾙ (*.kqb)", "問題ﾌｧｲﾙ (*.dat)", "CSV (*.csv)", "すべて (*)"}));
     EXPECT_EQ(kiptestmain->GetBankFileName().Native(), opened);
     EXPECT_EQ(linesOf(*kiptestmain->GetBank()), Split(SetText()));
     EXPECT_EQ(kiptestmain->Window()->windowTitle(),
@@ -255,7 +255,7 @@ TEST_F(RealDialogTest, ChosenNamesGoToTheFileSystemUntouched) {
         QMetaObject::invokeMethod(&d, "accept");  // the Open or Save button
     });
     Press(Form1->BitBtn3);
-    EXPECT_EQ(filters, (QStringList{"問題ファイル (*.kqb)", "問題ファイル (*.dat)", "すべて (*)"}));
+    EXPECT_EQ(filters, (QStringList{"問題ファイル (*.kqb)", "問題ファイル (*.dat)", "CSV (*.csv)", "すべて (*)"}));
     EXPECT_EQ(startDir, QString::fromStdString(folder));
     EXPECT_EQ(startFiles, QStringList{QString::fromStdString(opened)});
     EXPECT_EQ(ReadFile(folder + "/コピー〜2.kqb"), SetText());

@@ -23,7 +23,7 @@ TEST_F(MainWindowTest, LoadAppliesTheFileAndResetsTheRound) {
 
     Tkiptestmain& m = *kiptestmain;
     ASSERT_EQ(fake().dialogs.size(), 2u);
-    EXPECT_EQ(fake().dialogs[1].filter, S("問題ﾌｧｲﾙ (*.kqb)|*.kqb|問題ﾌｧｲﾙ (*.dat)|*.dat|すべて|*.*"));
+    EXPECT_EQ(fake().dialogs[1].filter, S("問題ﾌｧｲﾙ (*.kqb)|*.kqb|問題ﾌｧｲﾙ (*.dat)|*.dat|CSV (*.csv)|*.csv|すべて|*.*"));
     EXPECT_EQ(fake().dialogs[1].defaultExt, "kqb");
     EXPECT_FALSE(fake().dialogs[1].save);
 

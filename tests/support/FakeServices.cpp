@@ -29,6 +29,14 @@ void FakeServices::ShowMessage(const platform::MessageBoxRequest& request) {
     }
 }
 
+bool FakeServices::AskYesNo(const platform::MessageBoxRequest& request) {
+    yesNoQuestions.push_back(request);
+    if (yesNoAnswers.empty()) return false;
+    const bool yes = yesNoAnswers.front();
+    yesNoAnswers.pop_front();
+    return yes;
+}
+
 void FakeServices::PlaySound(const std::string& fileName) { sounds.push_back(fileName); }
 
 void FakeServices::ShowHelp(const std::string& fileName, int command, platform::Form*) {

@@ -18,6 +18,10 @@ struct FakeServices : platform::Services {
     std::deque<std::optional<QString>> dialogAnswers;
     std::vector<platform::FileDialogRequest> dialogs;
     std::vector<platform::MessageBoxRequest> messages;
+    // Answers for the next Yes/No questions, in order (true: Yes); a question with no scripted
+    // answer is answered No. The questions asked, in order.
+    std::deque<bool> yesNoAnswers;
+    std::vector<platform::MessageBoxRequest> yesNoQuestions;
     // Runs while a message box is "open" (to tick the timer behind it, say).
     std::function<void(const platform::MessageBoxRequest&)> whileMessageOpen;
     std::vector<std::string> sounds;
@@ -32,6 +36,7 @@ struct FakeServices : platform::Services {
 
     bool RunFileDialog(const platform::FileDialogRequest& request, QString& path) override;
     void ShowMessage(const platform::MessageBoxRequest& request) override;
+    bool AskYesNo(const platform::MessageBoxRequest& request) override;
     void PlaySound(const std::string& fileName) override;
     void ShowHelp(const std::string& fileName, int command, platform::Form* owner) override;
     void ShellExecute(const std::string& verb, const std::string& target) override;
