@@ -98,18 +98,4 @@ void RemoveFolder(const std::string& path) {
     std::filesystem::remove_all(path, ec);
 }
 
-long ResidentKiB() {
-    std::ifstream status("/proc/self/status");
-    std::string key;
-    while (status >> key) {
-        if (key == "VmRSS:") {
-            long kib = 0;
-            status >> kib;
-            return kib;
-        }
-        status.ignore(1 << 16, '\n');
-    }
-    return 0;
-}
-
 }  // namespace bench

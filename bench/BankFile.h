@@ -34,7 +34,4 @@ void WriteFileOrDie(const std::string& path, const std::string& text);
 std::string MakeTempFolder(const char* prefix);
 void RemoveFolder(const std::string& path);
 
-// Resident memory of this process in KiB (VmRSS), 0 when /proc does not tell.
-long ResidentKiB();
-
 }  // namespace bench

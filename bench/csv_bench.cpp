@@ -33,6 +33,7 @@
 #include "questions/QuestionCsv.h"
 #include "questions/QuestionFile.h"
 #include "support/FakeServices.h"
+#include "support/ResidentMemory.h"
 
 namespace {
 
@@ -111,14 +112,8 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     const std::string dir = bench::MakeTempFolder("csv-bench");
-    if (!std::getenv("XDG_RUNTIME_DIR")) {
-        const std::string runtime = dir + "/runtime";
-        std::filesystem::create_directory(runtime);
-        std::filesystem::permissions(runtime, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace);
-        setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
-    }
+    UseOffscreenPlatform(dir + "/runtime");
     platform::Application::Initialize(argc, argv);
     auto services = std::make_unique<FakeServices>();
     g_fake = services.get();
@@ -129,7 +124,7 @@ int main(int argc, char** argv) {
     std::vector<double> ms;
     long growth = 0, peak = 0;
     for (int r = 0; r < runs; ++r) {
-        const long before = bench::ResidentKiB();
+        const long before = ResidentKiB();
         if (r == 0) {
             // Resets the high-water mark to the present size.
             std::ofstream clear("/proc/self/clear_refs");
@@ -141,7 +136,7 @@ int main(int argc, char** argv) {
         kiptestmain->BitBtn1Click();
         ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         if (r == 0) {
-            growth = bench::ResidentKiB() - before;
+            growth = ResidentKiB() - before;
             peak = statusKiB("VmHWM:") - before;
         }
     }

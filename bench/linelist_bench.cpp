@@ -19,6 +19,7 @@
 
 #include "bench/BankFile.h"
 #include "questions/LineList.h"
+#include "support/ResidentMemory.h"
 
 namespace {
 
@@ -164,10 +165,10 @@ void Resident100MB(benchmark::State& state) {
     ::stat(path.c_str(), &st);
     double ratio = 0;
     for (auto _ : state) {
-        const long before = bench::ResidentKiB();
+        const long before = ResidentKiB();
         auto list = std::make_unique<LineList>();
         list->LoadFromFile(FilePath::FromNative(path));
-        const long after = bench::ResidentKiB();
+        const long after = ResidentKiB();
         ratio = static_cast<double>(after - before) * 1024.0 / static_cast<double>(st.st_size);
         benchmark::DoNotOptimize(list->Count());
     }

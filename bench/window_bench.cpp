@@ -76,16 +76,10 @@ BENCHMARK(AnswerCycle)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->Iterat
     ->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
-    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     g_dir = TempDir();
-    if (!std::getenv("XDG_RUNTIME_DIR")) {
-        const std::string runtime = g_dir + "/runtime";
-        std::filesystem::create_directory(runtime);
-        std::filesystem::permissions(runtime, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace);
-        setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
-    }
+    UseOffscreenPlatform(g_dir + "/runtime");
     platform::Application::Initialize(argc, argv);
     auto services = std::make_unique<FakeServices>();
     g_fake = services.get();

@@ -40,9 +40,9 @@ problems=$(grep -n -E '^[[:space:]]*#[[:space:]]*include' $files | awk -v files=
     line = rest; sub(/:.*/, "", line)
     text = substr(rest, length(line) + 2)
     if (!match(text, /include[ \t]*["<][^">]+[">]/)) next
-    spec = substr(text, RSTART, RLENGTH); sub(/^include[ \t]*/, "", spec)
-    quoted = substr(spec, 1, 1) == "\""
-    name = substr(spec, 2, length(spec) - 2)
+    directive = substr(text, RSTART, RLENGTH); sub(/^include[ \t]*/, "", directive)
+    quoted = substr(directive, 1, 1) == "\""
+    name = substr(directive, 2, length(directive) - 2)
     target = resolve(file, quoted, name)
     if (target == "") {
       # A system or library header; a quoted include must be one of ours.

@@ -2,6 +2,9 @@
 
 #include <QFile>
 
+#include <cstdlib>
+#include <filesystem>
+
 void FakeServices::Reset() { *this = FakeServices(); }
 
 std::vector<std::string> FakeServices::Errors() const {
@@ -48,3 +51,12 @@ void FakeServices::ShellExecute(const std::string& verb, const std::string& targ
 }
 
 QString DialogPath(const std::string& native) { return QFile::decodeName(QByteArray::fromStdString(native)); }
+
+void UseOffscreenPlatform(const std::string& runtimeDir) {
+    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    if (std::getenv("XDG_RUNTIME_DIR")) return;
+    std::filesystem::create_directories(runtimeDir);
+    std::filesystem::permissions(runtimeDir, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::replace);
+    setenv("XDG_RUNTIME_DIR", runtimeDir.c_str(), 1);
+}

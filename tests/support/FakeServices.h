@@ -51,5 +51,10 @@ FakeServices& fake();
 inline std::string S(const char* utf8) { return platform::sj(utf8); }
 // The path Qt's dialog gives for a file whose name on disk is `native`.
 QString DialogPath(const std::string& native);
+
+// Runs the windows on Qt's offscreen platform, with `runtimeDir` (made, and private to the
+// user) as the runtime folder Qt wants, unless the environment already names them. Call it
+// before the application object is made.
+void UseOffscreenPlatform(const std::string& runtimeDir);
 // A file's name on disk, as a FilePath.
 inline questions::FilePath Native(const std::string& native) { return questions::FilePath::FromNative(native); }

@@ -4,8 +4,6 @@
 #include <QString>
 #include <QtGlobal>
 #include <unistd.h>
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -27,14 +25,7 @@ void quietHandler(QtMsgType type, const QMessageLogContext&, const QString& msg)
 FakeServices& fake() { return *g_fake; }
 
 int main(int argc, char** argv) {
-    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    if (!std::getenv("XDG_RUNTIME_DIR")) {
-        std::string dir = "/tmp/kiptest-runtime-" + std::to_string(getuid());
-        std::filesystem::create_directories(dir);
-        std::filesystem::permissions(dir, std::filesystem::perms::owner_all,
-                                     std::filesystem::perm_options::replace);
-        setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);
-    }
+    UseOffscreenPlatform("/tmp/kiptest-runtime-" + std::to_string(getuid()));
     qInstallMessageHandler(quietHandler);
     ::testing::InitGoogleTest(&argc, argv);
     platform::Application::Initialize(argc, argv);
