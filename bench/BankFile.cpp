@@ -35,7 +35,8 @@ void appendText(std::string& out, Lcg& rng, int n) {
 }
 
 void appendLine(std::string& out, Lcg& rng, int shortest, int longest) {
-    appendText(out, rng, shortest + static_cast<int>(rng.Below(static_cast<uint32_t>(longest - shortest + 1))));
+    appendText(out, rng,
+               shortest + static_cast<int>(rng.Below(static_cast<uint32_t>(longest - shortest + 1))));
     out += "\r\n";
 }
 
@@ -51,8 +52,8 @@ std::string header() {
 }
 
 void appendRecord(std::string& out, Lcg& rng) {
-    appendLine(out, rng, 12, 44);   // hint
-    appendLine(out, rng, 36, 110);  // question
+    appendLine(out, rng, 12, 44);                             // hint
+    appendLine(out, rng, 36, 110);                            // question
     for (int k = 0; k < 4; ++k) appendLine(out, rng, 6, 26);  // correct answer, three wrong
 }
 

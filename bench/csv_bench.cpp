@@ -60,15 +60,15 @@ int generate(const std::string& path, int rows, bool ascii) {
         bench::Lcg g(7);
         for (int r = 0; r < rows; ++r) {
             const std::string n = std::to_string(r);
-            text += "h" + n + ",q" + n + " " + std::to_string(g.Below(1000)) + "?,a" + n + ",b" + n + ",c" + n + ",d" +
-                    n + "\r\n";
+            text += "h" + n + ",q" + n + " " + std::to_string(g.Below(1000)) + "?,a" + n + ",b" + n + ",c" +
+                    n + ",d" + n + "\r\n";
         }
     } else {
         // Japanese questions of the lengths people write, some with a comma, quotes and a line
         // break ("/") in them, so that the CSV has quoted fields.
-        static const char* const words[] = {"りんご", "みかん", "ぶどう", "もも", "犬", "猫", "鳥", "魚",
-                                            "赤", "青", "緑", "山", "川", "海", "空", "apple",
-                                            "orange", "grape", "dog", "cat"};
+        static const char* const words[] = {"りんご", "みかん", "ぶどう", "もも",  "犬",  "猫", "鳥",
+                                            "魚",     "赤",     "青",     "緑",    "山",  "川", "海",
+                                            "空",     "apple",  "orange", "grape", "dog", "cat"};
         bench::Lcg g(7);
         const auto word = [&] { return questions::sj(words[g.Below(20)]); };
         questions::LineList bank;
@@ -108,7 +108,8 @@ int main(int argc, char** argv) {
     }
     if (!generatePath.empty()) return generate(generatePath, rows, ascii);
     if (path.empty()) {
-        std::fprintf(stderr, "usage: csv_bench --generate=PATH [--rows=N] [--ascii] | csv_bench [--runs=N] PATH\n");
+        std::fprintf(stderr,
+                     "usage: csv_bench --generate=PATH [--rows=N] [--ascii] | csv_bench [--runs=N] PATH\n");
         return 2;
     }
 
@@ -134,7 +135,8 @@ int main(int argc, char** argv) {
         g_fake->dialogAnswers.push_back(DialogPath(path));
         const auto start = std::chrono::steady_clock::now();
         kiptestmain->BitBtn1Click();
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        ms.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         if (r == 0) {
             growth = ResidentKiB() - before;
             peak = statusKiB("VmHWM:") - before;

@@ -21,7 +21,7 @@
 namespace {
 
 double nowMs() {
-    timespec ts {};
+    timespec ts{};
     clock_gettime(CLOCK_MONOTONIC, &ts);
     return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
 }
@@ -38,12 +38,9 @@ int main(int argc, char** argv) {
     double timeoutMs = 30000;
     int i = 1;
     for (; i < argc && std::strcmp(argv[i], "--") != 0; ++i) {
-        if (std::strcmp(argv[i], "--keep") == 0)
-            keep = true;
-        else if (std::strncmp(argv[i], "--timeout=", 10) == 0)
-            timeoutMs = std::atof(argv[i] + 10) * 1000;
-        else
-            return usage();
+        if (std::strcmp(argv[i], "--keep") == 0) keep = true;
+        else if (std::strncmp(argv[i], "--timeout=", 10) == 0) timeoutMs = std::atof(argv[i] + 10) * 1000;
+        else return usage();
     }
     if (i + 1 >= argc) return usage();
     char** program = argv + i + 1;
@@ -58,7 +55,8 @@ int main(int argc, char** argv) {
     for (int s = 0; s < screenNumber; ++s) xcb_screen_next(&it);
     const xcb_window_t root = it.data->root;
     const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
-    if (xcb_generic_error_t* e = xcb_request_check(x, xcb_change_window_attributes_checked(x, root, XCB_CW_EVENT_MASK, &mask))) {
+    if (xcb_generic_error_t* e =
+            xcb_request_check(x, xcb_change_window_attributes_checked(x, root, XCB_CW_EVENT_MASK, &mask))) {
         std::fprintf(stderr, "mapwatch: cannot watch the root window (error %d)\n", e->error_code);
         return 1;
     }
@@ -76,7 +74,7 @@ int main(int argc, char** argv) {
         _exit(127);
     }
 
-    pollfd pfd {xcb_get_file_descriptor(x), POLLIN, 0};
+    pollfd pfd{xcb_get_file_descriptor(x), POLLIN, 0};
     double mapped = -1;
     while (mapped < 0) {
         while (xcb_generic_event_t* ev = xcb_poll_for_event(x)) {

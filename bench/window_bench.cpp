@@ -72,8 +72,15 @@ void AnswerCycle(benchmark::State& state) {
 FakeServices& fake() { return *g_fake; }
 
 // The same number of questions on every bank, so that the logs grow alike.
-BENCHMARK(AnswerCycle)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->Iterations(3000)->Repetitions(5)
-    ->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+BENCHMARK(AnswerCycle)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Iterations(3000)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);

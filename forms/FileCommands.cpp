@@ -25,7 +25,8 @@ Bytes rowList(const std::vector<int64_t>& rows) {
         if (i > 0) out += ", ";
         out += std::to_string(rows[i]);
     }
-    if (rows.size() > kRowsListed) out += sj(" ほか ") + std::to_string(rows.size() - kRowsListed) + sj(" 行");
+    if (rows.size() > kRowsListed)
+        out += sj(" ほか ") + std::to_string(rows.size() - kRowsListed) + sj(" 行");
     return out;
 }
 

@@ -18,7 +18,8 @@ namespace forms {
 // (EFOpenError, EFileFormatError) `list` is left as it was.
 // Returns what the user is to be told once the window shows the file (characters read as
 // "?", rows filled up or cut short), or nothing.
-platform::Bytes ReadQuestionFile(questions::LineList& list, const questions::FilePath& path, platform::Form& owner);
+platform::Bytes ReadQuestionFile(questions::LineList& list, const questions::FilePath& path,
+                                 platform::Form& owner);
 
 // Writes `list` to `path`: as CSV when the name ends in ".csv", as a question file otherwise.
 // Returns what the user is to be told afterwards (bytes CSV cannot carry), or nothing.

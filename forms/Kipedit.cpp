@@ -73,14 +73,16 @@ TForm1::TForm1() : platform::Form(design()) {
     // the combo boxes are reached with the mouse or their accelerators.
     SetTabOrder({&Edit1, &Edit2, &Edit3, &Edit4, &Edit5, &Edit6, &Edit7, &BitBtn6, &BitBtn9});
     for (platform::Control* c : std::initializer_list<platform::Control*>{
-             &BitBtn5, &BitBtn7, &BitBtn10, &BitBtn1, &BitBtn2, &BitBtn3, &BitBtn8, &BitBtn4,
-             &SpeedButton1, &ComboBox1, &ComboBox3})
+             &BitBtn5, &BitBtn7, &BitBtn10, &BitBtn1, &BitBtn2, &BitBtn3, &BitBtn8, &BitBtn4, &SpeedButton1,
+             &ComboBox1, &ComboBox3})
         c->SetTabStop(false);
 
     OpenDialog1.DefaultExt = "kqb";
-    OpenDialog1.Filter = sj("問題ファイル(*.kqb)|*.kqb|問題ファイル(*.dat)|*dat|CSV (*.csv)|*.csv|すべて|*.*");
+    OpenDialog1.Filter =
+        sj("問題ファイル(*.kqb)|*.kqb|問題ファイル(*.dat)|*dat|CSV (*.csv)|*.csv|すべて|*.*");
     SaveDialog1.DefaultExt = "kqb";
-    SaveDialog1.Filter = sj("問題ファイル (*.kqb)|*.kqb|問題ファイル (*.dat)|*.dat|CSV (*.csv)|*.csv|すべて|*.*");
+    SaveDialog1.Filter =
+        sj("問題ファイル (*.kqb)|*.kqb|問題ファイル (*.dat)|*.dat|CSV (*.csv)|*.csv|すべて|*.*");
 
     OnShow = [this] { ShowEdit(); };
     OnClose = [this] { FormClose(); };
@@ -172,25 +174,21 @@ void TForm1::ShowRecord() {
 }
 
 std::vector<platform::Bytes> TForm1::GroupTexts() const {
-    return {Edit2.Text(), withoutLineBreaks(Edit3.Text()), Edit4.Text(),
-            Edit5.Text(), Edit6.Text(),                    Edit7.Text()};
+    return {Edit2.Text(), withoutLineBreaks(Edit3.Text()), Edit4.Text(), Edit5.Text(), Edit6.Text(),
+            Edit7.Text()};
 }
 
 // ---- navigation ----------------------------------------------------------------------------
 
 void TForm1::BitBtn4Click() {
-    if (LastRecordLine() < EditLine + 6)
-        EditLine = 1;
-    else
-        EditLine += 6;
+    if (LastRecordLine() < EditLine + 6) EditLine = 1;
+    else EditLine += 6;
     ShowRecord();
 }
 
 void TForm1::BitBtn8Click() {
-    if (EditLine > 1)
-        EditLine -= 6;
-    else
-        EditLine = LastRecordLine();
+    if (EditLine > 1) EditLine -= 6;
+    else EditLine = LastRecordLine();
     ShowRecord();
 }
 

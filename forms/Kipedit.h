@@ -53,11 +53,16 @@ public:
     platform::BitBtn BitBtn9{*this, 224, 297, 75, 27, platform::sj("クリア (&K)")};
     platform::BitBtn BitBtn7{*this, 306, 297, 75, 27, platform::sj("最後 (&L)")};
     platform::BitBtn BitBtn10{*this, 388, 297, 75, 27, platform::sj("移動 (&M)")};
-    platform::BitBtn BitBtn1{*this, 60, 328, 75, 27, platform::sj("閉じる(&C)"), platform::BitBtnKind::Close, "close"};
-    platform::BitBtn BitBtn2{*this, 142, 328, 75, 27, platform::sj("開く (&O)"), platform::BitBtnKind::Custom, "open"};
-    platform::BitBtn BitBtn3{*this, 224, 328, 75, 27, platform::sj("保存 (&S)"), platform::BitBtnKind::Custom, "save"};
-    platform::BitBtn BitBtn8{*this, 306, 328, 75, 27, platform::sj("戻る (&B)"), platform::BitBtnKind::Custom, "back"};
-    platform::BitBtn BitBtn4{*this, 388, 328, 75, 27, platform::sj("進む (&F)"), platform::BitBtnKind::Custom, "forward"};
+    platform::BitBtn BitBtn1{*this,  60, 328, 75, 27, platform::sj("閉じる(&C)"), platform::BitBtnKind::Close,
+                             "close"};
+    platform::BitBtn BitBtn2{*this, 142, 328, 75, 27, platform::sj("開く (&O)"), platform::BitBtnKind::Custom,
+                             "open"};
+    platform::BitBtn BitBtn3{*this, 224, 328, 75, 27, platform::sj("保存 (&S)"), platform::BitBtnKind::Custom,
+                             "save"};
+    platform::BitBtn BitBtn8{*this, 306, 328, 75, 27, platform::sj("戻る (&B)"), platform::BitBtnKind::Custom,
+                             "back"};
+    platform::BitBtn BitBtn4{
+        *this, 388, 328, 75, 27, platform::sj("進む (&F)"), platform::BitBtnKind::Custom, "forward"};
     platform::Bevel Bevel1{*this, 8, 296, 42, 59};
     platform::SpeedButton SpeedButton1{*this, 16, 328, 25, 25};
     platform::OpenDialog OpenDialog1{*this};

@@ -321,10 +321,8 @@ void Tkiptestmain::AnswerClick(platform::Button& button) {
     Timer1.SetEnabled(false);
     const platform::Bytes chosen = button.Caption();
     Label1.SetCaption(chosen);
-    if (chosen == CorrectAnswer())
-        MarkCorrect();
-    else
-        MarkWrong();
+    if (chosen == CorrectAnswer()) MarkCorrect();
+    else MarkWrong();
     Label7.SetCaption(kCorrectLabel + CorrectAnswer());
     NextQuestion();
 }

@@ -77,10 +77,14 @@ public:
     platform::Label Label3{*this, 440, 71, 43, 13, platform::sj("正解率"), platform::Alignment::Right};
     platform::Label Label8{*this, 446, 100, 37, 16, platform::sj("Time"), platform::Alignment::Right};
     platform::Label Label5{*this, 421, 128, 35, 16, platform::sj("判定")};
-    platform::BitBtn BitBtn3{*this, 421, 157, 77, 29, platform::sj("&Start"), platform::BitBtnKind::Custom, "start"};
-    platform::BitBtn BitBtn4{*this, 421, 188, 77, 29, platform::sj("Hint"), platform::BitBtnKind::Custom, "hint"};
-    platform::BitBtn BitBtn1{*this, 421, 219, 77, 29, platform::sj("&Load"), platform::BitBtnKind::Custom, "load"};
-    platform::BitBtn BitBtn2{*this, 421, 250, 77, 29, platform::sj("&Close"), platform::BitBtnKind::Close, "close"};
+    platform::BitBtn BitBtn3{*this,  421, 157, 77, 29, platform::sj("&Start"), platform::BitBtnKind::Custom,
+                             "start"};
+    platform::BitBtn BitBtn4{*this, 421, 188, 77, 29, platform::sj("Hint"), platform::BitBtnKind::Custom,
+                             "hint"};
+    platform::BitBtn BitBtn1{*this, 421, 219, 77, 29, platform::sj("&Load"), platform::BitBtnKind::Custom,
+                             "load"};
+    platform::BitBtn BitBtn2{*this,  421, 250, 77, 29, platform::sj("&Close"), platform::BitBtnKind::Close,
+                             "close"};
     platform::Label Label1{*this, 423, 290, 72, 12, platform::sj("************")};
     platform::Label Label7{*this, 14, 289, 73, 13, platform::sj("KipKipTEST ")};
     platform::Timer Timer1{*this, 1000};

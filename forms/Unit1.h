@@ -14,7 +14,8 @@ public:
     platform::Label ProductName{Panel1, 60, 15, 170, 19, platform::sj("きぷきぷ ＴＥＳＴ")};
     platform::Label Version{Panel1, 100, 38, 86, 16, platform::sj("Version 1.3")};
     platform::Label Copyright{Panel1, 24, 60, 192, 13, platform::Bytes()};
-    platform::Label Comments{Panel1, 16, 80, 221, 26, platform::sj("ご意見・質問・要望等は、下記 ｕｒｌ まで  クリックしてね。")};
+    platform::Label Comments{
+        Panel1, 16, 80, 221, 26, platform::sj("ご意見・質問・要望等は、下記 ｕｒｌ まで  クリックしてね。")};
     platform::Button OKButton{*this, 106, 155, 71, 24, platform::sj("OK")};
     TURLLabel URLLabel1{Panel1, 13, 112, 244, 13, platform::Bytes()};
 };

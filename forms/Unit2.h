@@ -13,7 +13,8 @@ public:
 
     platform::Memo Memo1{*this, 8, 8, 242, 240};
     platform::Memo Memo2{*this, 261, 8, 314, 241};
-    platform::BitBtn BitBtn1{*this, 3, 256, 75, 25, platform::sj("閉じる(&C)"), platform::BitBtnKind::Close, "close"};
+    platform::BitBtn BitBtn1{*this,  3, 256, 75, 25, platform::sj("閉じる(&C)"), platform::BitBtnKind::Close,
+                             "close"};
     platform::Label Label2{*this, 96, 262, 9, 13, platform::sj("%"), platform::Alignment::Right};
     platform::Label Label5{*this, 113, 264, 6, 12, platform::sj("%")};
     platform::Label Label3{*this, 129, 262, 43, 13, platform::sj("問題数"), platform::Alignment::Center};

@@ -26,7 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string decoded = questions::cp932ToUtf8(in);
     if (!validUtf8(decoded)) abort();
     std::string expected = decoded;
-    for (size_t pos; (pos = expected.find("\xEF\xBF\xBD")) != std::string::npos;) expected.replace(pos, 3, "?");
+    for (size_t pos; (pos = expected.find("\xEF\xBF\xBD")) != std::string::npos;)
+        expected.replace(pos, 3, "?");
     if (questions::cp932ToUtf8(questions::utf8ToCp932(decoded)) != expected) abort();
     // Arbitrary bytes read as UTF-8 never break the encoder either.
     (void)questions::utf8ToCp932(in);

@@ -66,15 +66,15 @@ Outcome read(std::string_view text, char sep, size_t cut) {
 void importAsFile(std::string_view text) {
     static const int fd = memfd_create("fuzz.csv", 0);
     if (fd < 0) return;
-    if (ftruncate(fd, 0) != 0 || pwrite(fd, text.data(), text.size(), 0) != static_cast<ssize_t>(text.size())) abort();
+    if (ftruncate(fd, 0) != 0 || pwrite(fd, text.data(), text.size(), 0) != static_cast<ssize_t>(text.size()))
+        abort();
     const auto path = questions::FilePath::FromNative("/proc/self/fd/" + std::to_string(fd));
     try {
         const questions::CsvImport imp = questions::ReadQuestionCsv(path);
         if (imp.records < 1 || imp.lines.Count() != 7 + 6 * imp.records) abort();
         for (int i = 0; i < imp.lines.Count(); ++i)
             if (imp.lines.Get(i).find_first_of(std::string("\r\n\0", 3)) != std::string::npos) abort();
-    } catch (const questions::EFileFormatError&) {
-    }
+    } catch (const questions::EFileFormatError&) {}
 }
 
 }  // namespace

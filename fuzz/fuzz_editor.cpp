@@ -59,17 +59,40 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const uint8_t op = data[k];
         bool guarded = true;
         switch (op % 11) {
-        case 0: Click(Form1->BitBtn4); break;
-        case 1: Click(Form1->BitBtn8); break;
-        case 2: Click(Form1->BitBtn7); break;
-        case 3: Click(Form1->BitBtn5); break;
-        case 4: Click(Form1->BitBtn6); break;
-        case 5: Click(Form1->BitBtn9); break;
-        case 6: Click(Form1->BitBtn10); break;
-        case 7: TypeInto(Form1->Edit3, op & 0x80 ? "x\ny\r\nz" : "q"); break;
-        case 8: TypeInto(Form1->ComboBox3, std::to_string(op)); break;
-        case 9: Choose(Form1->ComboBox1, op % 4); guarded = false; break;
-        default: PasteInto(op & 0x80 ? Form1->Edit4 : Form1->Edit1, "x\ny\r\nz"); break;
+        case 0:
+            Click(Form1->BitBtn4);
+            break;
+        case 1:
+            Click(Form1->BitBtn8);
+            break;
+        case 2:
+            Click(Form1->BitBtn7);
+            break;
+        case 3:
+            Click(Form1->BitBtn5);
+            break;
+        case 4:
+            Click(Form1->BitBtn6);
+            break;
+        case 5:
+            Click(Form1->BitBtn9);
+            break;
+        case 6:
+            Click(Form1->BitBtn10);
+            break;
+        case 7:
+            TypeInto(Form1->Edit3, op & 0x80 ? "x\ny\r\nz" : "q");
+            break;
+        case 8:
+            TypeInto(Form1->ComboBox3, std::to_string(op));
+            break;
+        case 9:
+            Choose(Form1->ComboBox1, op % 4);
+            guarded = false;
+            break;
+        default:
+            PasteInto(op & 0x80 ? Form1->Edit4 : Form1->Edit1, "x\ny\r\nz");
+            break;
         }
         (void)guarded;
         const int after = bank.Count();

@@ -21,10 +21,16 @@ size_t decodeOne(std::string_view s) {
     size_t n;
     uint32_t cp;
     if (c < 0x80) return 1;
-    if ((c & 0xE0) == 0xC0) { n = 2; cp = c & 0x1F; }
-    else if ((c & 0xF0) == 0xE0) { n = 3; cp = c & 0x0F; }
-    else if ((c & 0xF8) == 0xF0) { n = 4; cp = c & 0x07; }
-    else return 0;
+    if ((c & 0xE0) == 0xC0) {
+        n = 2;
+        cp = c & 0x1F;
+    } else if ((c & 0xF0) == 0xE0) {
+        n = 3;
+        cp = c & 0x0F;
+    } else if ((c & 0xF8) == 0xF0) {
+        n = 4;
+        cp = c & 0x07;
+    } else return 0;
     if (s.size() < n) return 0;
     for (size_t k = 1; k < n; ++k) {
         if ((b(k) & 0xC0) != 0x80) return 0;
@@ -69,7 +75,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const size_t failure = firstFailure(in, multibyte);
     const bool bom = in.substr(0, 3) == questions::kUtf8Bom;
     Utf8Verdict expected;
-    if (bom) expected = failure == std::string_view::npos ? Utf8Verdict::Utf8WithBom : Utf8Verdict::BrokenUtf8;
+    if (bom)
+        expected = failure == std::string_view::npos ? Utf8Verdict::Utf8WithBom : Utf8Verdict::BrokenUtf8;
     else expected = failure == std::string_view::npos && multibyte ? Utf8Verdict::Utf8 : Utf8Verdict::NotUtf8;
     if (whole != expected) abort();
     if (failure != std::string_view::npos && two.InvalidAt() != failure) abort();

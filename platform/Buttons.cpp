@@ -57,7 +57,8 @@ BitBtn::BitBtn(Container& parent, int left, int top, int width, int height, cons
                BitBtnKind kind, const char* glyph)
     : Button(parent, left, top, width, height, caption), kind_(kind) {
     if (glyph) {
-        const QIcon icon = PngIcon(QStringLiteral(":/glyphs/") + QString::fromLatin1(glyph) + QStringLiteral(".png"));
+        const QIcon icon =
+            PngIcon(QStringLiteral(":/glyphs/") + QString::fromLatin1(glyph) + QStringLiteral(".png"));
         widget()->setIcon(icon);
     }
 }

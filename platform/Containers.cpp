@@ -8,8 +8,7 @@
 
 namespace platform {
 
-Panel::Panel(Container& parent, int left, int top, int width, int height, BevelCut outer,
-             BevelCut inner)
+Panel::Panel(Container& parent, int left, int top, int width, int height, BevelCut outer, BevelCut inner)
     : ControlOf(parent, left, top, width, height) {
     QFrame* f = widget();
     const BevelCut main = outer != BevelCut::None ? outer : inner;

@@ -11,8 +11,7 @@ enum class BevelCut { None, Raised, Lowered };
 
 class Panel : public ControlOf<QFrame>, public Container {
 public:
-    Panel(Container& parent, int left, int top, int width, int height, BevelCut outer,
-          BevelCut inner);
+    Panel(Container& parent, int left, int top, int width, int height, BevelCut outer, BevelCut inner);
     QWidget* ClientWidget() const override { return widget_; }
     const Font& ChildFont() const override { return font_; }
     OwnerWindow& Owner() override { return *owner_; }

@@ -5,8 +5,7 @@
 
 namespace platform {
 
-EInvalidOperation::EInvalidOperation()
-    : questions::Error(sj("無効/非表示ｳｨﾝﾄﾞｳにはﾌｫｰｶｽを設定できません")) {}
+EInvalidOperation::EInvalidOperation() : questions::Error(sj("無効/非表示ｳｨﾝﾄﾞｳにはﾌｫｰｶｽを設定できません")) {}
 
 Bytes ErrorReportText(const Bytes& message) {
     if (!message.empty() && static_cast<unsigned char>(message.back()) > '.') return message + ".";
@@ -40,13 +39,11 @@ void Guarded(const std::function<void()>& handler) {
         // Reporting must not throw either: a failure here would end the program.
         try {
             ShowErrorReport(e.what());
-        } catch (...) {
-        }
+        } catch (...) {}
     } catch (...) {
         try {
             ShowErrorReport(sj("予期しないエラーが発生しました"));
-        } catch (...) {
-        }
+        } catch (...) {}
     }
 }
 

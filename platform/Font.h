@@ -12,7 +12,7 @@ class Font {
 public:
     const Bytes& Name() const { return name_; }
     void SetName(const Bytes& faceName);
-    int Size() const;                 // points, at 96 pixels to the inch
+    int Size() const;  // points, at 96 pixels to the inch
     void SetSize(int points);
     int Height() const { return heightPx_; }  // character height in pixels
     void SetHeight(int pixels);

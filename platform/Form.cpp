@@ -42,9 +42,14 @@ Qt::WindowFlags flagsFor(BorderStyle b) {
     Qt::WindowFlags f = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                         Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
     switch (b) {
-    case BorderStyle::Single: f |= Qt::WindowMinimizeButtonHint; break;
-    case BorderStyle::Dialog: break;
-    case BorderStyle::Sizeable: f |= Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint; break;
+    case BorderStyle::Single:
+        f |= Qt::WindowMinimizeButtonHint;
+        break;
+    case BorderStyle::Dialog:
+        break;
+    case BorderStyle::Sizeable:
+        f |= Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint;
+        break;
     }
     return f;
 }
@@ -137,6 +142,8 @@ Control* Form::ActiveControl() const {
     return nullptr;
 }
 
-void Form::SetWindowIcon(const char* resource) { window_->setWindowIcon(PngIcon(QString::fromLatin1(resource))); }
+void Form::SetWindowIcon(const char* resource) {
+    window_->setWindowIcon(PngIcon(QString::fromLatin1(resource)));
+}
 
 }  // namespace platform

@@ -24,7 +24,7 @@ struct FormDesign {
     int width = 0, height = 0;
     bool sizeIsClient = true;  // false: width/height are the outer size of the frame
     BorderStyle border = BorderStyle::Sizeable;
-    Bytes fontName;            // default font of the window's controls
+    Bytes fontName;  // default font of the window's controls
     int fontHeightPx = 12;
     Color fontColor = Color::WindowText;
 };

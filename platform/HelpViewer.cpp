@@ -52,10 +52,8 @@ void ShowHelpWindow(const Bytes& name, int command, Form* owner) {
     QTextBrowser* w = helpWindow(owner);
     const QUrl url = QUrl::fromLocalFile(QString::fromStdString(path));
     // The file is HTML whatever its extension; each request reads it anew.
-    if (w->source() == url)
-        w->reload();
-    else
-        w->setSource(url, QTextDocument::HtmlResource);
+    if (w->source() == url) w->reload();
+    else w->setSource(url, QTextDocument::HtmlResource);
     // The contents are the top of the document.
     if (command == HELP_CONTENTS) w->verticalScrollBar()->setValue(0);
     w->show();

@@ -64,9 +64,12 @@ private:
 namespace {
 Qt::Alignment qtAlign(Alignment a) {
     switch (a) {
-    case Alignment::Right: return Qt::AlignRight | Qt::AlignTop;
-    case Alignment::Center: return Qt::AlignHCenter | Qt::AlignTop;
-    case Alignment::Left: break;
+    case Alignment::Right:
+        return Qt::AlignRight | Qt::AlignTop;
+    case Alignment::Center:
+        return Qt::AlignHCenter | Qt::AlignTop;
+    case Alignment::Left:
+        break;
     }
     return Qt::AlignLeft | Qt::AlignTop;
 }
@@ -107,9 +110,9 @@ namespace {
 // "&&" draws one "&", any other "&" is not drawn and underlines the character after it (the
 // first such character only); a trailing "&" draws nothing.
 struct Mnemonic {
-    QString plain;      // the text drawn, and what assistive technology reads
-    int at = -1;        // where the underlined character starts in `plain`
-    int length = 0;     // 1, or 2 for a character beyond the BMP
+    QString plain;   // the text drawn, and what assistive technology reads
+    int at = -1;     // where the underlined character starts in `plain`
+    int length = 0;  // 1, or 2 for a character beyond the BMP
 };
 
 Mnemonic parseMnemonic(const QString& text) {
@@ -180,10 +183,8 @@ void Label::FitText() {
         fitPending_ = false;
         return;
     }
-    if (widget_->isVisible())
-        FitNow();
-    else
-        fitPending_ = true;
+    if (widget_->isVisible()) FitNow();
+    else fitPending_ = true;
 }
 
 void Label::FitIfDue() const {

@@ -40,7 +40,6 @@ protected:
     virtual void MouseUp(int button, int x, int y);
 
 public:
-
     // Where the mouse is now, in the label's client coordinates.
     virtual void CursorPos(int& x, int& y) const;
     void Repaint();

@@ -12,8 +12,8 @@ OneLine::State OneLine::validate(QString& input, int& pos) const {
             if (i + 1 < pos) --newPos;  // the pair shrinks to one character
             ++i;
             out += QChar(' ');
-        } else if (c == QChar('\r') || c == QChar('\n') || c == QChar(0x2028) ||
-                   c == QChar(0x2029) || c == QChar(0)) {
+        } else if (c == QChar('\r') || c == QChar('\n') || c == QChar(0x2028) || c == QChar(0x2029) ||
+                   c == QChar(0)) {
             out += QChar(' ');
         } else {
             out += c;

@@ -25,17 +25,28 @@ Bytes FromQ(const QString& text) {
 
 QColor ToQColor(Color c) {
     switch (c) {
-    case Color::Black: return QColor(0, 0, 0);
-    case Color::Navy: return QColor(0, 0, 0x80);
-    case Color::Red: return QColor(0xFF, 0, 0);
-    case Color::Green: return QColor(0, 0x80, 0);
-    case Color::Teal: return QColor(0, 0x80, 0x80);
-    case Color::Purple: return QColor(0x80, 0, 0x80);
-    case Color::Blue: return QColor(0, 0, 0xFF);
-    case Color::Aqua: return QColor(0, 0xFF, 0xFF);
-    case Color::BtnFace: return QApplication::palette().color(QPalette::Button);
-    case Color::WindowText: return QApplication::palette().color(QPalette::WindowText);
-    case Color::Window: return QApplication::palette().color(QPalette::Window);
+    case Color::Black:
+        return QColor(0, 0, 0);
+    case Color::Navy:
+        return QColor(0, 0, 0x80);
+    case Color::Red:
+        return QColor(0xFF, 0, 0);
+    case Color::Green:
+        return QColor(0, 0x80, 0);
+    case Color::Teal:
+        return QColor(0, 0x80, 0x80);
+    case Color::Purple:
+        return QColor(0x80, 0, 0x80);
+    case Color::Blue:
+        return QColor(0, 0, 0xFF);
+    case Color::Aqua:
+        return QColor(0, 0xFF, 0xFF);
+    case Color::BtnFace:
+        return QApplication::palette().color(QPalette::Button);
+    case Color::WindowText:
+        return QApplication::palette().color(QPalette::WindowText);
+    case Color::Window:
+        return QApplication::palette().color(QPalette::Window);
     }
     return QColor(0, 0, 0);
 }

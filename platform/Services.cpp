@@ -23,7 +23,9 @@ std::unique_ptr<Services> SetServices(std::unique_ptr<Services> s) {
     return s;
 }
 
-FilePath PathFromQt(const QString& path) { return FilePath::FromNative(QFile::encodeName(path).toStdString()); }
+FilePath PathFromQt(const QString& path) {
+    return FilePath::FromNative(QFile::encodeName(path).toStdString());
+}
 
 QString PathToQt(const FilePath& path) { return QFile::decodeName(QByteArray::fromStdString(path.Native())); }
 

@@ -61,8 +61,8 @@ ca_context* context() {
         silenceAlsa();
         ca_context* c = nullptr;
         if (ca_context_create(&c) != CA_SUCCESS) return static_cast<ca_context*>(nullptr);
-        ca_context_change_props(c, CA_PROP_APPLICATION_NAME, "KipKip TEST",
-                                CA_PROP_APPLICATION_ID, "org.example.kiptest", nullptr);
+        ca_context_change_props(c, CA_PROP_APPLICATION_NAME, "KipKip TEST", CA_PROP_APPLICATION_ID,
+                                "org.example.kiptest", nullptr);
         if (ca_context_open(c) != CA_SUCCESS) {
             ca_context_destroy(c);
             return static_cast<ca_context*>(nullptr);

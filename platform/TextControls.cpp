@@ -108,8 +108,8 @@ void Memo::AppendLine(const Bytes& line) {
         userText_.clear();
         edited_ = false;
     }
-    const bool clean = text_.empty() ||
-                       (text_.size() >= 2 && text_.compare(text_.size() - 2, 2, "\r\n") == 0);
+    const bool clean =
+        text_.empty() || (text_.size() >= 2 && text_.compare(text_.size() - 2, 2, "\r\n") == 0);
     const Bytes piece = clean ? line + "\r\n" : "\r\n" + line;
     text_ += piece;
     // Only the new piece is converted and inserted: the logs grow for the whole run.
@@ -131,9 +131,7 @@ void Memo::SetScrollBars(bool vertical) {
     widget()->setVerticalScrollBarPolicy(vertical ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
 }
 
-void Memo::SetBorder(bool on) {
-    widget()->setFrameShape(on ? QFrame::StyledPanel : QFrame::NoFrame);
-}
+void Memo::SetBorder(bool on) { widget()->setFrameShape(on ? QFrame::StyledPanel : QFrame::NoFrame); }
 
 void Memo::SetBackground(Color c) {
     QPalette pal = widget_->palette();

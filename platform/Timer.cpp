@@ -6,7 +6,8 @@
 
 namespace platform {
 
-Timer::Timer(OwnerWindow& owner, int intervalMs) : timer_(new QTimer(owner.TimerParent())), interval_(intervalMs) {
+Timer::Timer(OwnerWindow& owner, int intervalMs)
+    : timer_(new QTimer(owner.TimerParent())), interval_(intervalMs) {
     timer_->setTimerType(Qt::PreciseTimer);
     QObject::connect(timer_, &QTimer::timeout, timer_, [this] { Tick(); });
 }

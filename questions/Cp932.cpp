@@ -140,10 +140,8 @@ std::string cp932ToUtf8(std::string_view bytes) {
         // Without the conversion module every non-ASCII byte is unreadable, never fatal.
         std::string out;
         for (unsigned char c : bytes) {
-            if (c < 0x80)
-                out += static_cast<char>(c);
-            else
-                out += kReplacement;
+            if (c < 0x80) out += static_cast<char>(c);
+            else out += kReplacement;
         }
         return out;
     }

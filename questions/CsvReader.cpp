@@ -101,7 +101,8 @@ void CsvReader::Finish() {
     if (stopped_) return;
     stopped_ = true;
     switch (state_) {
-    case State::Quoted: fail(Problem::UnterminatedQuote);
+    case State::Quoted:
+        fail(Problem::UnterminatedQuote);
     case State::Unquoted:
     case State::QuoteInQuoted:
         endField();

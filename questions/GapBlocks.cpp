@@ -11,10 +11,8 @@ void moveGap(Slot& s, uint32_t pos) {
     Ref* r = s.block->refs;
     const uint32_t room = roomOf(s);
     if (room != 0) {
-        if (pos < s.gap)
-            std::memmove(r + pos + room, r + pos, (s.gap - pos) * sizeof(Ref));
-        else if (pos > s.gap)
-            std::memmove(r + s.gap, r + s.gap + room, (pos - s.gap) * sizeof(Ref));
+        if (pos < s.gap) std::memmove(r + pos + room, r + pos, (s.gap - pos) * sizeof(Ref));
+        else if (pos > s.gap) std::memmove(r + s.gap, r + s.gap + room, (pos - s.gap) * sizeof(Ref));
     }
     s.gap = pos;
 }

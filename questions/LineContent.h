@@ -23,7 +23,8 @@ struct LineContent {
     // The bytes of a line; valid for as long as this content lives.
     std::string_view View(Ref r) const {
         if (lengthField(r) == kLongLength) return longView(r);
-        return {(isEdited(r) ? edited.data() : text->data()) + offsetOf(r), static_cast<size_t>(lengthField(r))};
+        return {(isEdited(r) ? edited.data() : text->data()) + offsetOf(r),
+                static_cast<size_t>(lengthField(r))};
     }
 
     // Where the bytes of a line begin (for asking for them ahead of reading).

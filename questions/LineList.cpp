@@ -84,7 +84,9 @@ struct LineList::Impl {
 
 LineList::LineList() : impl_(std::make_unique<Impl>()) {}
 LineList::~LineList() = default;
-LineList::LineList(const LineList& other) : impl_(std::make_unique<Impl>()) { impl_->c = other.impl_->c.Copy(); }
+LineList::LineList(const LineList& other) : impl_(std::make_unique<Impl>()) {
+    impl_->c = other.impl_->c.Copy();
+}
 LineList& LineList::operator=(const LineList& other) {
     if (this != &other) impl_->replace(other.impl_->c.Copy());
     return *this;

@@ -34,10 +34,10 @@ public:
     // EListError(i) outside 0..Count-1. A copy of the line: it stays as it was whatever
     // the list does afterwards.
     std::string Get(int i) const;
-    void Put(int i, const std::string& s);   // EListError(i) outside 0..Count-1
-    void Insert(int i, const std::string& s);// EListError(i) outside 0..Count
+    void Put(int i, const std::string& s);     // EListError(i) outside 0..Count-1
+    void Insert(int i, const std::string& s);  // EListError(i) outside 0..Count
     void Add(const std::string& s);
-    void Delete(int i);                      // EListError(i) outside 0..Count-1
+    void Delete(int i);  // EListError(i) outside 0..Count-1
     void Clear();
 
     // Replaces the content with the file's lines (CR, LF, CR LF end a line; NUL ends the

@@ -133,10 +133,8 @@ public:
     RecordRows(CsvImport& import, TextOut& out) : import_(import), out_(out) {}
 
     void Field(std::string_view field) override {
-        if (count_ < 6)
-            fields_[static_cast<size_t>(count_)].assign(field);
-        else if (!field.empty())
-            dropped_ = true;
+        if (count_ < 6) fields_[static_cast<size_t>(count_)].assign(field);
+        else if (!field.empty()) dropped_ = true;
         ++count_;
     }
 
@@ -198,9 +196,12 @@ size_t completeUtf8(std::string_view s) {
 
 const char* problemText(CsvReader::Problem p) {
     switch (p) {
-    case CsvReader::Problem::UnterminatedQuote: return "引用符 (\") で始まる項目が閉じられていません";
-    case CsvReader::Problem::FieldTooLong: return "項目が長すぎます (64 KB まで)";
-    case CsvReader::Problem::Nul: return "NUL 文字があります。ﾃｷｽﾄﾌｧｲﾙではありません";
+    case CsvReader::Problem::UnterminatedQuote:
+        return "引用符 (\") で始まる項目が閉じられていません";
+    case CsvReader::Problem::FieldTooLong:
+        return "項目が長すぎます (64 KB まで)";
+    case CsvReader::Problem::Nul:
+        return "NUL 文字があります。ﾃｷｽﾄﾌｧｲﾙではありません";
     }
     return "";
 }
@@ -237,7 +238,8 @@ CsvImport ReadQuestionCsv(const FilePath& path) {
         if (n < 0) throw cannotOpen();
         if (n == 0) break;
         const std::string_view piece(buf.get(), static_cast<size_t>(n));
-        for (size_t k = 0; k < piece.size() && total + k < 2; ++k) first[total + k] = static_cast<unsigned char>(piece[k]);
+        for (size_t k = 0; k < piece.size() && total + k < 2; ++k)
+            first[total + k] = static_cast<unsigned char>(piece[k]);
         if (!scan.Invalid()) scan.Feed(piece);
         breaks += static_cast<uint64_t>(std::count(piece.begin(), piece.end(), '\n'));
         breaks += static_cast<uint64_t>(std::count(piece.begin(), piece.end(), '\r'));
@@ -245,7 +247,8 @@ CsvImport ReadQuestionCsv(const FilePath& path) {
     }
     const Utf8Verdict verdict = scan.Finish();
     if (total >= 2 && ((first[0] == 0xFF && first[1] == 0xFE) || (first[0] == 0xFE && first[1] == 0xFF)))
-        throw EFileFormatError(inFile(path) + sj(" は UTF-16 で書かれています。UTF-8 か Shift-JIS で保存してください"));
+        throw EFileFormatError(inFile(path) +
+                               sj(" は UTF-16 で書かれています。UTF-8 か Shift-JIS で保存してください"));
 
     CsvImport import;
     import.utf8 = IsUtf8(verdict);
@@ -265,7 +268,8 @@ CsvImport ReadQuestionCsv(const FilePath& path) {
     // Second reading: the rows. A mark followed by bad bytes is read up to the first of them,
     // so that the error can name its row.
     if (::lseek(fd.get(), 0, SEEK_SET) != 0) throw cannotOpen();
-    const uint64_t stopAt = verdict == Utf8Verdict::BrokenUtf8 ? scan.InvalidAt() : std::numeric_limits<uint64_t>::max();
+    const uint64_t stopAt =
+        verdict == Utf8Verdict::BrokenUtf8 ? scan.InvalidAt() : std::numeric_limits<uint64_t>::max();
     std::optional<CsvReader> reader;
     uint64_t pos = 0;
     size_t carry = 0;  // the start of a character cut off at the end of the last piece
@@ -278,7 +282,8 @@ CsvImport ReadQuestionCsv(const FilePath& path) {
             pos += static_cast<uint64_t>(n);
             const bool last = n == 0;
             std::string_view piece(buf.get(), carry + static_cast<size_t>(n));
-            if (atStart && import.utf8 && piece.substr(0, kUtf8Bom.size()) == kUtf8Bom) piece.remove_prefix(kUtf8Bom.size());
+            if (atStart && import.utf8 && piece.substr(0, kUtf8Bom.size()) == kUtf8Bom)
+                piece.remove_prefix(kUtf8Bom.size());
             atStart = false;
             const size_t ready = import.utf8 && !last ? completeUtf8(piece) : piece.size();
             std::string converted;
@@ -293,7 +298,8 @@ CsvImport ReadQuestionCsv(const FilePath& path) {
             std::memmove(buf.get(), piece.data() + ready, carry);
             if (last) break;
         }
-        if (verdict == Utf8Verdict::BrokenUtf8) badRow(path, reader->Row(), "UTF-8 として正しくないﾊﾞｲﾄがあります");
+        if (verdict == Utf8Verdict::BrokenUtf8)
+            badRow(path, reader->Row(), "UTF-8 として正しくないﾊﾞｲﾄがあります");
         reader->Finish();
     } catch (const CsvReader::Failure& f) {
         badRow(path, f.row, problemText(f.problem));
@@ -328,7 +334,8 @@ std::string QuestionCsvText(const LineList& list, size_t& unreadable) {
     // CP932 has no U+FFFD of its own: each one stands for a byte that was not Shift-JIS.
     constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
     unreadable = 0;
-    for (size_t at = out.find(kReplacement); at != std::string::npos; at = out.find(kReplacement, at + 3)) ++unreadable;
+    for (size_t at = out.find(kReplacement); at != std::string::npos; at = out.find(kReplacement, at + 3))
+        ++unreadable;
     return out;
 }
 

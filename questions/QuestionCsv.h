@@ -30,7 +30,7 @@ bool IsCsvFileName(const FilePath& path);
 std::string TitleFromFileName(const FilePath& path);
 
 struct CsvImport {
-    LineList lines;                  // a new file's header titled after the file, six lines a row
+    LineList lines;  // a new file's header titled after the file, six lines a row
     int32_t records = 0;
     std::vector<int64_t> shortRows;  // rows (from 1) of fewer than six fields, filled up with empty ones
     std::vector<int64_t> longRows;   // rows with something after the sixth field, left out

@@ -30,10 +30,8 @@ Region::Region(size_t size) : size_(size) {
 }
 
 Region::~Region() {
-    if (map_)
-        ::munmap(map_, mapLength_);
-    else
-        delete[] data_;
+    if (map_) ::munmap(map_, mapLength_);
+    else delete[] data_;
 }
 
 void GrowingBuffer::Append(const char* p, size_t n) {

@@ -42,9 +42,9 @@ private:
         invalidAt_ = at;
     }
 
-    uint64_t offset_ = 0;     // bytes fed so far
-    uint64_t seqStart_ = 0;   // where the character being completed began
-    unsigned need_ = 0;       // continuation bytes it still needs
+    uint64_t offset_ = 0;                  // bytes fed so far
+    uint64_t seqStart_ = 0;                // where the character being completed began
+    unsigned need_ = 0;                    // continuation bytes it still needs
     unsigned char lo_ = 0x80, hi_ = 0xBF;  // the range allowed for the next of them
     unsigned char head_[3] = {};           // the first three bytes, for the mark
     bool multibyte_ = false;

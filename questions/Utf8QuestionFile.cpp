@@ -27,7 +27,8 @@ Utf8Verdict ScanFileForUtf8(const FilePath& path) {
         if (n < 0) return Utf8Verdict::NotUtf8;  // a directory, say: loading will tell
         if (n == 0) break;
         const auto* nul = static_cast<const char*>(std::memchr(buf.get(), '\0', static_cast<size_t>(n)));
-        scan.Feed(std::string_view(buf.get(), nul ? static_cast<size_t>(nul - buf.get()) : static_cast<size_t>(n)));
+        scan.Feed(
+            std::string_view(buf.get(), nul ? static_cast<size_t>(nul - buf.get()) : static_cast<size_t>(n)));
         // A Shift-JIS file with Japanese in it is decided at its first Japanese character.
         if (nul || scan.Invalid()) break;
     }

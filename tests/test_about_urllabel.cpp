@@ -171,9 +171,15 @@ TEST_P(URLLabelColours, FollowTheMouse) {
     label->SetExecutable(c.executable);
     for (const Step& s : c.steps) {
         switch (s.kind) {
-        case Step::Enter: enterLabel(*label); break;
-        case Step::Leave: leaveLabel(*label); break;
-        case Step::Down: pressOn(*label, s.button); break;
+        case Step::Enter:
+            enterLabel(*label);
+            break;
+        case Step::Leave:
+            leaveLabel(*label);
+            break;
+        case Step::Down:
+            pressOn(*label, s.button);
+            break;
         case Step::Up:
             label->mouseX = s.mouseX;
             label->mouseY = s.mouseY;
@@ -195,16 +201,30 @@ INSTANTIATE_TEST_SUITE_P(
         ColourCase{"RightPressShowsPushedAndOpens", true, true, {enter(), down(2)}, Color::Red, 1},
         ColourCase{"MiddlePressShowsPushedAndOpens", true, true, {enter(), down(3)}, Color::Red, 1},
         ColourCase{"ReleaseInsideShowsHot", true, false, {enter(), down(1), upAt(50, 10)}, Color::Aqua, 0},
-        ColourCase{"ReleaseOnTheLastPixelIsInside", true, false, {enter(), down(1), upAt(99, 19)}, Color::Aqua, 0},
-        ColourCase{"ReleaseOnTheFirstPixelIsInside", true, false, {enter(), down(1), upAt(0, 0)}, Color::Aqua, 0},
-        ColourCase{"ReleaseRightOfTheLabelRestores", true, false, {enter(), down(1), upAt(100, 10)}, Color::Green, 0},
-        ColourCase{"ReleaseBelowTheLabelRestores", true, false, {enter(), down(1), upAt(50, 20)}, Color::Green, 0},
-        ColourCase{"ReleaseLeftOfTheLabelRestores", true, false, {enter(), down(1), upAt(-1, 10)}, Color::Green, 0},
-        ColourCase{"ReleaseAboveTheLabelRestores", true, false, {enter(), down(1), upAt(50, -1)}, Color::Green, 0},
+        ColourCase{
+            "ReleaseOnTheLastPixelIsInside", true, false, {enter(), down(1), upAt(99, 19)}, Color::Aqua, 0},
+        ColourCase{
+            "ReleaseOnTheFirstPixelIsInside", true, false, {enter(), down(1), upAt(0, 0)}, Color::Aqua, 0},
+        ColourCase{"ReleaseRightOfTheLabelRestores",
+                   true,
+                   false,
+                   {enter(), down(1), upAt(100, 10)},
+                   Color::Green,
+                   0},
+        ColourCase{
+            "ReleaseBelowTheLabelRestores", true, false, {enter(), down(1), upAt(50, 20)}, Color::Green, 0},
+        ColourCase{
+            "ReleaseLeftOfTheLabelRestores", true, false, {enter(), down(1), upAt(-1, 10)}, Color::Green, 0},
+        ColourCase{
+            "ReleaseAboveTheLabelRestores", true, false, {enter(), down(1), upAt(50, -1)}, Color::Green, 0},
         ColourCase{"OutsideBeforeAnyEntryGivesBlack", true, false, {down(1), upAt(-5, -5)}, Color::Black, 0},
         ColourCase{"EachPressOpensAgain", true, true, {enter(), down(1), upAt(5, 5), down(1)}, Color::Red, 2},
-        ColourCase{"NoHotTrackKeepsTheColourAndStillOpens", false, true,
-                   {enter(), down(1), upAt(50, 10), leave()}, Color::Green, 1},
+        ColourCase{"NoHotTrackKeepsTheColourAndStillOpens",
+                   false,
+                   true,
+                   {enter(), down(1), upAt(50, 10), leave()},
+                   Color::Green,
+                   1},
         ColourCase{"NoHotTrackKeepsTheColourOnPress", false, false, {enter(), down(2)}, Color::Green, 0},
         ColourCase{"NotExecutableOnlyColours", true, false, {enter(), down(1)}, Color::Red, 0}),
     [](const ::testing::TestParamInfo<ColourCase>& info) { return std::string(info.param.name); });

@@ -114,19 +114,20 @@ const std::vector<BadFile>& Cases() {
         // Bytes 00 to FF: the NUL comes first and ends the text before any line.
         Committed("all-bytes.kqb", {}),
         // Bytes FF down to 00: CR (0D) and LF (0A) break it, the NUL ends it.
-        Committed("all-bytes-reversed.kqb",
-                  {[] {
-                       std::string s;
-                       for (int b = 0xFF; b > 0x0D; --b) s += static_cast<char>(b);
-                       return s;
-                   }(),
-                   "\x0C\x0B", "\x09\x08\x07\x06\x05\x04\x03\x02\x01"}),
+        Committed("all-bytes-reversed.kqb", {[] {
+                                                 std::string s;
+                                                 for (int b = 0xFF; b > 0x0D; --b) s += static_cast<char>(b);
+                                                 return s;
+                                             }(),
+                                             "\x0C\x0B", "\x09\x08\x07\x06\x05\x04\x03\x02\x01"}),
         Committed("nul-in-line.kqb", kHeader + kRecord1 + Lines{"h2", "AB"}, 8),
         Committed("nul-after-break.kqb", kHeader + kRecord1, 8),
         Committed("sjis-invalid.kqb",
-                  {"\x81\x20" "bad\xFF\xFE", "12", "\x85\x40", "6", "R", "\xA0", "\xFD\xFE\xFF",
-                   "\xEF\xFC", "\x82\xA0/\x87\x40", "\x82", "\x82\xA0", "\x82\x20", "\x80",
-                   "", "\xF0\x40\xF9\xFC", "\xA6\xA7\xA8", "\xA6\xA7\xA9", "\xDF\xDF", "\x7F"},
+                  {"\x81\x20"
+                   "bad\xFF\xFE",
+                   "12", "\x85\x40", "6", "R", "\xA0", "\xFD\xFE\xFF", "\xEF\xFC", "\x82\xA0/\x87\x40",
+                   "\x82", "\x82\xA0", "\x82\x20", "\x80", "", "\xF0\x40\xF9\xFC", "\xA6\xA7\xA8",
+                   "\xA6\xA7\xA9", "\xDF\xDF", "\x7F"},
                   6),
         // Every line ends in a lead byte: the CR LF after it is still a line break.
         Committed("sjis-truncated.kqb",
@@ -138,11 +139,16 @@ const std::vector<BadFile>& Cases() {
         Committed("cr-only.kqb", kHeader + kRecord1 + kRecord2, 8),
         // CR LF, LF, CR, LF CR (an empty line between) and CR CR LF (likewise), no final break.
         Committed("mixed-breaks.kqb",
-                  {"Mixed", "9", S("ＭＳ ゴシック"), "4", "R", "", "s6", "h1", "q1", "c1", "", "w2", "",
-                   "h2", "q2/x", "c2", "w1", "w2", "w3"},
+                  {"Mixed", "9", S("ＭＳ ゴシック"), "4", "R", "", "s6", "h1", "q1", "c1", "", "w2", "", "h2",
+                   "q2/x", "c2", "w1", "w2", "w3"},
                   4),
         Committed("partial-record.kqb", kHeader + Lines{"h1", "q1", "c1"}, 8),
-        Committed("utf8-bom.kqb", Lines{"\xEF\xBB\xBF" "Title", "12", "", "10", "", "", ""} + kRecord1, 10),
+        Committed("utf8-bom.kqb",
+                  Lines{"\xEF\xBB\xBF"
+                        "Title",
+                        "12", "", "10", "", "", ""} +
+                      kRecord1,
+                  10),
 
         {"one-megabyte-line", [] { return Written("one-megabyte-line.kqb", Megabyte()); },
          [] { return Lines{Megabyte()}; }, 0},
@@ -213,10 +219,8 @@ void PlayRoundFromTheQuestionOnShow() {
             }
         }
         Click(*AnswerButtons()[static_cast<size_t>(press)]);
-        if (expectRight)
-            ++correct;
-        else
-            ++entries;
+        if (expectRight) ++correct;
+        else ++entries;
         ASSERT_EQ(m.GetCorrectCount(), correct) << "question " << q;
     }
     EXPECT_EQ(m.GetAnsweredCount(), m.GetQuestionsPerRound());
@@ -341,7 +345,8 @@ INSTANTIATE_TEST_SUITE_P(BadFiles, BadFileTest, ::testing::ValuesIn(Cases()), []
 // A file added to the corpus without a case would never be loaded.
 TEST(BadFileCorpus, EveryCommittedFileHasACase) {
     std::set<std::string> files, covered;
-    for (const auto& entry : fs::directory_iterator(Corpus(""))) files.insert(entry.path().filename().string());
+    for (const auto& entry : fs::directory_iterator(Corpus("")))
+        files.insert(entry.path().filename().string());
     for (const BadFile& c : Cases())
         if (fs::exists(Corpus(c.name))) covered.insert(c.name);
     EXPECT_EQ(files, covered);
@@ -359,7 +364,8 @@ void PrintTo(const SevenLineCase& c, std::ostream* os) { *os << "n" << c.n << "_
 Lines SevenLineFile(int n, int r, bool withSeventh = true) {
     Lines lines = {"Seven", "12", "", "10", "", "", ""};
     for (int k = 1; k <= n; ++k)
-        for (int j = 1; j <= (withSeventh ? 7 : 6); ++j) lines.push_back(std::to_string(k) + "." + std::to_string(j));
+        for (int j = 1; j <= (withSeventh ? 7 : 6); ++j)
+            lines.push_back(std::to_string(k) + "." + std::to_string(j));
     for (int t = 1; t <= r; ++t) lines.push_back("t" + std::to_string(t));
     return lines;
 }

@@ -41,7 +41,6 @@ struct WeightCase {
 };
 void PrintTo(const WeightCase& c, std::ostream* os) { *os << c.name; }
 
-
 class EditorWeightTest : public EditorTest, public ::testing::WithParamInterface<WeightCase> {};
 
 TEST_P(EditorWeightTest, WeightLineSetsBoldOfNumberAndFields) {
@@ -50,16 +49,15 @@ TEST_P(EditorWeightTest, WeightLineSetsBoldOfNumberAndFields) {
     Open(SetLines(1, GetParam().line4));
     Press("N");  // the weight comes from line 4 on every group
     for (platform::Control* c : std::initializer_list<platform::Control*>{
-             &Form1->Label1, &Form1->Edit1, &Form1->Edit2, &Form1->Edit3, &Form1->Edit4,
-             &Form1->Edit5, &Form1->Edit6, &Form1->Edit7})
+             &Form1->Label1, &Form1->Edit1, &Form1->Edit2, &Form1->Edit3, &Form1->Edit4, &Form1->Edit5,
+             &Form1->Edit6, &Form1->Edit7})
         EXPECT_EQ(c->font().Bold(), GetParam().bold);
     EXPECT_TRUE(Form1->Label2.font().Bold());
     EXPECT_FALSE(Form1->Label5.font().Bold());
 }
 
 INSTANTIATE_TEST_SUITE_P(Weights, EditorWeightTest,
-                         ::testing::Values(WeightCase{"UpperR", "R", false},
-                                           WeightCase{"LowerR", "r", true},
+                         ::testing::Values(WeightCase{"UpperR", "R", false}, WeightCase{"LowerR", "r", true},
                                            WeightCase{"Empty", "", true},
                                            WeightCase{"RWithBlank", "R ", true}),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -68,22 +66,19 @@ INSTANTIATE_TEST_SUITE_P(Weights, EditorWeightTest,
 
 struct NavCase {
     const char* name;
-    int records;         // -1: no file opened; the editor is shown before any load
+    int records;  // -1: no file opened; the editor is shown before any load
     const char* keys;
     int editLine;
-    const char* group;   // Label1
+    const char* group;  // Label1
 };
 void PrintTo(const NavCase& c, std::ostream* os) { *os << c.name; }
-
 
 class EditorNavigationTest : public EditorTest, public ::testing::WithParamInterface<NavCase> {};
 
 TEST_P(EditorNavigationTest, MovesBetweenGroups) {
     const NavCase& c = GetParam();
-    if (c.records < 0)
-        Form1->Show();
-    else
-        Open(SetLines(c.records));
+    if (c.records < 0) Form1->Show();
+    else Open(SetLines(c.records));
     Press(c.keys);
     EXPECT_EQ(Form1->GetEditLine(), c.editLine);
     EXPECT_EQ(Form1->Label1.Caption(), c.group);
@@ -93,18 +88,17 @@ TEST_P(EditorNavigationTest, MovesBetweenGroups) {
     EXPECT_TRUE(fake().Errors().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Groups, EditorNavigationTest,
-    ::testing::Values(NavCase{"NextWalksTheRecords", 3, "NN", 13, "2"},
-                      NavCase{"NextReachesTheLastRecord", 3, "NNN", 19, "3"},
-                      NavCase{"NextFromLastWrapsToHeader", 3, "LN", 1, "0"},
-                      NavCase{"PreviousFromHeaderGoesToLast", 3, "P", 19, "3"},
-                      NavCase{"PreviousFromFirstRecordGoesToHeader", 3, "NP", 1, "0"},
-                      NavCase{"EmptySetNextStaysOnHeader", 0, "N", 1, "0"},
-                      NavCase{"EmptySetPreviousStaysOnHeader", 0, "P", 1, "0"},
-                      NavCase{"EmptySetLastIsHeader", 0, "L", 1, "0"},
-                      NavCase{"PreviousFromLineZeroGoesToLast", -1, "P", 1, "0"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Groups, EditorNavigationTest,
+                         ::testing::Values(NavCase{"NextWalksTheRecords", 3, "NN", 13, "2"},
+                                           NavCase{"NextReachesTheLastRecord", 3, "NNN", 19, "3"},
+                                           NavCase{"NextFromLastWrapsToHeader", 3, "LN", 1, "0"},
+                                           NavCase{"PreviousFromHeaderGoesToLast", 3, "P", 19, "3"},
+                                           NavCase{"PreviousFromFirstRecordGoesToHeader", 3, "NP", 1, "0"},
+                                           NavCase{"EmptySetNextStaysOnHeader", 0, "N", 1, "0"},
+                                           NavCase{"EmptySetPreviousStaysOnHeader", 0, "P", 1, "0"},
+                                           NavCase{"EmptySetLastIsHeader", 0, "L", 1, "0"},
+                                           NavCase{"PreviousFromLineZeroGoesToLast", -1, "P", 1, "0"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EditorTest, ShownBeforeAnyLoadShowsLineZeroOfTheEmptySet) {
     Form1->Show();

@@ -27,7 +27,8 @@ TEST_F(EditorTest, OpenStartsFromThePreviousChoiceAndSetsTheFilter) {
     EXPECT_EQ(fake().dialogs[1].fileName.Native(), path);
     EXPECT_FALSE(fake().dialogs[1].save);
     EXPECT_EQ(fake().dialogs[1].defaultExt, "kqb");
-    EXPECT_EQ(fake().dialogs[1].filter, S("問題ファイル(*.kqb)|*.kqb|問題ファイル(*.dat)|*dat|CSV (*.csv)|*.csv|すべて|*.*"));
+    EXPECT_EQ(fake().dialogs[1].filter,
+              S("問題ファイル(*.kqb)|*.kqb|問題ファイル(*.dat)|*dat|CSV (*.csv)|*.csv|すべて|*.*"));
     EXPECT_EQ(Bank(), SetLines(1));
 }
 

@@ -12,11 +12,10 @@ struct FontCase {
     const char* name;
     const char* line1;
     const char* line2;
-    int size;          // points expected on Edit3 .. Edit7
+    int size;  // points expected on Edit3 .. Edit7
     const char* face;
 };
 void PrintTo(const FontCase& c, std::ostream* os) { *os << c.name; }
-
 
 class EditorOpenFontTest : public EditorTest, public ::testing::WithParamInterface<FontCase> {};
 

@@ -20,15 +20,12 @@ struct AddCase {
 };
 void PrintTo(const AddCase& c, std::ostream* os) { *os << c.name; }
 
-
 class EditorAddTest : public EditorTest, public ::testing::WithParamInterface<AddCase> {};
 
 TEST_P(EditorAddTest, InsertsTheSixFieldsAfterTheGroupOnShow) {
     const AddCase& c = GetParam();
-    if (c.records < 0)
-        Form1->Show();
-    else
-        Open(SetLines(c.records));
+    if (c.records < 0) Form1->Show();
+    else Open(SetLines(c.records));
     Press(c.keys);
     const Lines namesBefore = FieldNames();
     const std::string titleBefore = Form1->Edit1.Text();
@@ -47,12 +44,11 @@ TEST_P(EditorAddTest, InsertsTheSixFieldsAfterTheGroupOnShow) {
 
 INSTANTIATE_TEST_SUITE_P(
     Positions, EditorAddTest,
-    ::testing::Values(
-        AddCase{"OnHeaderBecomesRecordZero", 1, "", 7, "1", "2",
-                Concat({SetLines(0), kAbcdef, {"0.0", "0.1", "0.2", "0.3", "0.4", "0.5"}})},
-        AddCase{"OnLastRecordAppends", 1, "L", 13, "2", "2", Concat({SetLines(1), kAbcdef})},
-        AddCase{"AtLineZeroInsertsBeforeLineSix", -1, "", 6, "0", "1",
-                Concat({Lines(6, ""), kAbcdef, {""}})}),
+    ::testing::Values(AddCase{"OnHeaderBecomesRecordZero", 1, "", 7, "1", "2",
+                              Concat({SetLines(0), kAbcdef, {"0.0", "0.1", "0.2", "0.3", "0.4", "0.5"}})},
+                      AddCase{"OnLastRecordAppends", 1, "L", 13, "2", "2", Concat({SetLines(1), kAbcdef})},
+                      AddCase{"AtLineZeroInsertsBeforeLineSix", -1, "", 6, "0", "1",
+                              Concat({Lines(6, ""), kAbcdef, {""}})}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EditorTest, AddAgainGoesBehindTheRecordJustAdded) {
@@ -61,7 +57,9 @@ TEST_F(EditorTest, AddAgainGoesBehindTheRecordJustAdded) {
     Click(Form1->BitBtn6);
     TypeGroup({"g", "h", "i", "j", "k", "l"});
     Click(Form1->BitBtn6);
-    EXPECT_EQ(Bank(), Concat({SetLines(0), kAbcdef, {"g", "h", "i", "j", "k", "l"},
+    EXPECT_EQ(Bank(), Concat({SetLines(0),
+                              kAbcdef,
+                              {"g", "h", "i", "j", "k", "l"},
                               {"0.0", "0.1", "0.2", "0.3", "0.4", "0.5"}}));
     EXPECT_EQ(Form1->GetEditLine(), 13);
 }
@@ -72,7 +70,8 @@ TEST_F(EditorTest, ChangeRightAfterAddEmptiesTheAddedRecordAndWritesTheTitle) {
     Click(Form1->BitBtn6);
     TypeInto(Form1->Edit1, "New title");
     Click(Form1->BitBtn5);
-    EXPECT_EQ(Bank(), Concat({{"New title", "h1", "h2", "h3", "", "h5", "h6"}, Lines(6, ""),
+    EXPECT_EQ(Bank(), Concat({{"New title", "h1", "h2", "h3", "", "h5", "h6"},
+                              Lines(6, ""),
                               {"0.0", "0.1", "0.2", "0.3", "0.4", "0.5"}}));
     // Change refreshes: the record names now show.
     EXPECT_EQ(FieldNames(), RecordNames());
@@ -93,7 +92,6 @@ struct BreakCase {
     const char* stored;
 };
 void PrintTo(const BreakCase& c, std::ostream* os) { *os << c.name; }
-
 
 class EditorLineBreakTest : public EditorTest, public ::testing::WithParamInterface<BreakCase> {};
 
@@ -140,15 +138,12 @@ struct ClearCase {
 };
 void PrintTo(const ClearCase& c, std::ostream* os) { *os << c.name; }
 
-
 class EditorClearTest : public EditorTest, public ::testing::WithParamInterface<ClearCase> {};
 
 TEST_P(EditorClearTest, EmptiesTheSixFieldsAndNamesThem) {
     const ClearCase& c = GetParam();
-    if (c.records < 0)
-        Form1->Show();
-    else
-        Open(SetLines(c.records));
+    if (c.records < 0) Form1->Show();
+    else Open(SetLines(c.records));
     Press(c.keys);
     TypeInto(Form1->Edit1, "title typed");
     const Lines bank = Bank();
@@ -158,22 +153,20 @@ TEST_P(EditorClearTest, EmptiesTheSixFieldsAndNamesThem) {
     EXPECT_EQ(Bank(), bank);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Positions, EditorClearTest,
-    ::testing::Values(ClearCase{"OnHeaderUsesRecordNames", 1, "", false},
-                      ClearCase{"OnRecord", 1, "N", false},
-                      ClearCase{"AtLineZeroUsesHeaderNames", -1, "", true}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Positions, EditorClearTest,
+                         ::testing::Values(ClearCase{"OnHeaderUsesRecordNames", 1, "", false},
+                                           ClearCase{"OnRecord", 1, "N", false},
+                                           ClearCase{"AtLineZeroUsesHeaderNames", -1, "", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct MoveCase {
     const char* name;
     int records;
     const char* keys;
-    Lines expected;     // empty: the lines stay as they were
-    bool refreshed;     // a typed field is replaced by the line again
+    Lines expected;  // empty: the lines stay as they were
+    bool refreshed;  // a typed field is replaced by the line again
 };
 void PrintTo(const MoveCase& c, std::ostream* os) { *os << c.name; }
-
 
 class EditorMoveTest : public EditorTest, public ::testing::WithParamInterface<MoveCase> {};
 
@@ -190,18 +183,17 @@ TEST_P(EditorMoveTest, MovesTheRecordOnShowToTheEnd) {
     EXPECT_EQ(Form1->Edit2.Text(), c.refreshed ? Bank()[static_cast<size_t>(line)] : "typed");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Positions, EditorMoveTest,
-    ::testing::Values(
-        MoveCase{"FirstOfThreeGoesLast", 3, "N",
-                 Concat({SetLines(0), {"1.0", "1.1", "1.2", "1.3", "1.4", "1.5"},
-                         {"2.0", "2.1", "2.2", "2.3", "2.4", "2.5"},
-                         {"0.0", "0.1", "0.2", "0.3", "0.4", "0.5"}}),
-                 true},
-        MoveCase{"LastStaysInOrder", 3, "L", {}, true},
-        MoveCase{"HeaderOnlyRefreshes", 3, "", {}, true},
-        MoveCase{"FewerThanEightLinesDoesNothing", 0, "", {}, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Positions, EditorMoveTest,
+                         ::testing::Values(MoveCase{"FirstOfThreeGoesLast", 3, "N",
+                                                    Concat({SetLines(0),
+                                                            {"1.0", "1.1", "1.2", "1.3", "1.4", "1.5"},
+                                                            {"2.0", "2.1", "2.2", "2.3", "2.4", "2.5"},
+                                                            {"0.0", "0.1", "0.2", "0.3", "0.4", "0.5"}}),
+                                                    true},
+                                           MoveCase{"LastStaysInOrder", 3, "L", {}, true},
+                                           MoveCase{"HeaderOnlyRefreshes", 3, "", {}, true},
+                                           MoveCase{"FewerThanEightLinesDoesNothing", 0, "", {}, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---- an incomplete last group --------------------------------------------------------------
 

@@ -77,8 +77,8 @@ struct FailureCase {
     Failure failure;
 };
 const WriterCase kWriters[] = {{"QuestionFile", Writer::QuestionFile},
-                                {"AnswerLog", Writer::AnswerLog},
-                                {"QuestionLog", Writer::QuestionLog}};
+                               {"AnswerLog", Writer::AnswerLog},
+                               {"QuestionLog", Writer::QuestionLog}};
 void PrintTo(const WriterCase& c, std::ostream* os) { *os << c.name; }
 void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
 

@@ -42,7 +42,8 @@ const NameCase kNames[] = {
 // A question file with Shift-JIS content, written as it would be on a Windows disk.
 std::string SetText() {
     std::string text = S("名前の試験") + "\r\n12\r\n" + S("ＭＳ 明朝") + "\r\n10\r\n\r\n\r\n\r\n";
-    for (int r = 0; r < 2; ++r) text += S("ヒント") + "\r\nq/" + std::to_string(r) + "\r\nc\r\nw1\r\nw2\r\n\x81\xFF\r\n";
+    for (int r = 0; r < 2; ++r)
+        text += S("ヒント") + "\r\nq/" + std::to_string(r) + "\r\nc\r\nw1\r\nw2\r\n\x81\xFF\r\n";
     return text;
 }
 
@@ -74,7 +75,8 @@ protected:
     }
     // What the user reads in the title bar.
     QString Seen(const std::string& suffix) const {
-        return QString::fromStdString(root_ + "/" + GetParam().seenFolder + "/" + GetParam().seenFile + suffix);
+        return QString::fromStdString(root_ + "/" + GetParam().seenFolder + "/" + GetParam().seenFile +
+                                      suffix);
     }
 
     std::string root_;
@@ -215,7 +217,8 @@ protected:
             // waiting for ever.
             if (!deadline.hasExpired()) return WhenDialogOpens(act, deadline);
             ADD_FAILURE() << "no file dialog opened";
-            if (QWidget* modal = QApplication::activeModalWidget()) QMetaObject::invokeMethod(modal, "reject");
+            if (QWidget* modal = QApplication::activeModalWidget())
+                QMetaObject::invokeMethod(modal, "reject");
         });
     }
 
@@ -241,7 +244,8 @@ TEST_F(RealDialogTest, ChosenNamesGoToTheFileSystemUntouched) {
     EXPECT_EQ(kiptestmain->GetBankFileName().Native(), opened);
     EXPECT_EQ(linesOf(*kiptestmain->GetBank()), Split(SetText()));
     EXPECT_EQ(kiptestmain->Window()->windowTitle(),
-              QString::fromStdString("KipTEST " + folder.substr(0, folder.rfind('/')) + "/問題集～caf?/テスト～1.kqb"));
+              QString::fromStdString("KipTEST " + folder.substr(0, folder.rfind('/')) +
+                                     "/問題集～caf?/テスト～1.kqb"));
 
     // The editor's Save starts where the editor's file is and writes the name typed.
     Form1->Show();
@@ -255,7 +259,8 @@ TEST_F(RealDialogTest, ChosenNamesGoToTheFileSystemUntouched) {
         QMetaObject::invokeMethod(&d, "accept");  // the Open or Save button
     });
     Press(Form1->BitBtn3);
-    EXPECT_EQ(filters, (QStringList{"問題ファイル (*.kqb)", "問題ファイル (*.dat)", "CSV (*.csv)", "すべて (*)"}));
+    EXPECT_EQ(filters,
+              (QStringList{"問題ファイル (*.kqb)", "問題ファイル (*.dat)", "CSV (*.csv)", "すべて (*)"}));
     EXPECT_EQ(startDir, QString::fromStdString(folder));
     EXPECT_EQ(startFiles, QStringList{QString::fromStdString(opened)});
     EXPECT_EQ(ReadFile(folder + "/コピー〜2.kqb"), SetText());

@@ -32,7 +32,7 @@ void startRound() {
 struct PressCase {
     const char* name;
     std::function<platform::Control&()> setUp;  // shows the window, returns the button
-    std::function<bool()> pressed;               // whether the button's command ran
+    std::function<bool()> pressed;              // whether the button's command ran
 };
 
 void PrintTo(const PressCase& c, std::ostream* os) { *os << c.name; }
@@ -57,38 +57,37 @@ TEST_P(ReturnPresses, TheFocusedButton) {
 INSTANTIATE_TEST_SUITE_P(
     Buttons, ReturnPresses,
     ::testing::Values(
-        PressCase{"Answer",
-                  [] () -> platform::Control& {
-                      startRound();
-                      return kiptestmain->Btn1;
-                  },
-                  [] { return kiptestmain->GetAnsweredCount() == 1 && !kiptestmain->Label1.Caption().empty(); }},
+        PressCase{
+            "Answer",
+            []() -> platform::Control& {
+                startRound();
+                return kiptestmain->Btn1;
+            },
+            [] { return kiptestmain->GetAnsweredCount() == 1 && !kiptestmain->Label1.Caption().empty(); }},
         PressCase{"Start",
-                  [] () -> platform::Control& {
+                  []() -> platform::Control& {
                       LoadLines(NumberedSet(3));
                       return kiptestmain->BitBtn3;
                   },
                   [] { return kiptestmain->Btn1.Enabled() && kiptestmain->Timer1.Enabled(); }},
         PressCase{"Hint",
-                  [] () -> platform::Control& {
+                  []() -> platform::Control& {
                       startRound();
                       return kiptestmain->BitBtn4;
                   },
                   [] { return fake().messages.size() == 1 && fake().messages[0].caption == S("ヒント"); }},
-        PressCase{"Load",
-                  [] () -> platform::Control& { return kiptestmain->BitBtn1; },
+        PressCase{"Load", []() -> platform::Control& { return kiptestmain->BitBtn1; },
                   [] { return fake().dialogs.size() == 1; }},
-        PressCase{"Close",
-                  [] () -> platform::Control& { return kiptestmain->BitBtn2; },
+        PressCase{"Close", []() -> platform::Control& { return kiptestmain->BitBtn2; },
                   [] { return !kiptestmain->Visible(); }},
         PressCase{"EditorAdd",
-                  [] () -> platform::Control& {
+                  []() -> platform::Control& {
                       Form1->Show();
                       return Form1->BitBtn6;
                   },
                   [] { return Form1->GetEditBank()->Count() > 7; }},
         PressCase{"ResultInsert",
-                  [] () -> platform::Control& {
+                  []() -> platform::Control& {
                       Form2->Show();
                       return Form2->BtnInsert;
                   },

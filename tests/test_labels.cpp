@@ -50,9 +50,14 @@ struct AmpCase {
 
 TEST_F(LabelTest, AmpersandMarksTheMnemonic) {
     const AmpCase cases[] = {
-        {"A&B", "AB", "B"},     {"&1", "1", "1"},       {"A&&B", "A&B", ""},
-        {"A&", "A", ""},        {"&&&x", "&x", "x"},    {"a&b&c", "abc", "b"},
-        {"x <b>&y</b>", "x <b>y</b>", "y"},            {"  two  blanks&", "  two  blanks", ""},
+        {"A&B", "AB", "B"},
+        {"&1", "1", "1"},
+        {"A&&B", "A&B", ""},
+        {"A&", "A", ""},
+        {"&&&x", "&x", "x"},
+        {"a&b&c", "abc", "b"},
+        {"x <b>&y</b>", "x <b>y</b>", "y"},
+        {"  two  blanks&", "  two  blanks", ""},
     };
     platform::Label& label = kiptestmain->Label1;
     for (const AmpCase& c : cases) {
@@ -89,7 +94,9 @@ TEST_F(LabelTest, AnsweredAndCorrectLabelsFollowTheRule) {
     EXPECT_EQ(drawn(kiptestmain->Label7), QStringLiteral("KipKipTEST -->  AB"));
     EXPECT_EQ(accessibleName(kiptestmain->Label7), QStringLiteral("KipKipTEST -->  AB"));
     // Text controls are not labels: the question area keeps every "&".
-    EXPECT_TRUE(qobject_cast<QPlainTextEdit*>(kiptestmain->Memo1.Widget())->toPlainText().contains(QStringLiteral("q&a")));
+    EXPECT_TRUE(qobject_cast<QPlainTextEdit*>(kiptestmain->Memo1.Widget())
+                    ->toPlainText()
+                    .contains(QStringLiteral("q&a")));
 }
 
 TEST_F(LabelTest, WidthFitsTheDrawnText) {

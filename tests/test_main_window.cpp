@@ -19,12 +19,12 @@ TEST_F(MainWindowTest, ControlsStartAsDesigned) {
         Color color;
     };
     const FontCase fonts[] = {
-        {"Memo1", m.Memo1, 24, true, Color::Red},     {"Btn1", m.Btn1, 15, true, Color::Black},
-        {"Btn2", m.Btn2, 15, true, Color::Black},     {"Btn3", m.Btn3, 15, true, Color::Black},
-        {"Btn4", m.Btn4, 15, true, Color::Black},     {"Label2", m.Label2, 13, true, Color::Navy},
-        {"Label4", m.Label4, 13, true, Color::Navy},  {"Label6", m.Label6, 13, true, Color::Navy},
-        {"Label3", m.Label3, 13, true, Color::Navy},  {"Label8", m.Label8, 16, true, Color::Red},
-        {"Label5", m.Label5, 16, true, Color::Navy},  {"BitBtn3", m.BitBtn3, 13, false, Color::Navy},
+        {"Memo1", m.Memo1, 24, true, Color::Red},       {"Btn1", m.Btn1, 15, true, Color::Black},
+        {"Btn2", m.Btn2, 15, true, Color::Black},       {"Btn3", m.Btn3, 15, true, Color::Black},
+        {"Btn4", m.Btn4, 15, true, Color::Black},       {"Label2", m.Label2, 13, true, Color::Navy},
+        {"Label4", m.Label4, 13, true, Color::Navy},    {"Label6", m.Label6, 13, true, Color::Navy},
+        {"Label3", m.Label3, 13, true, Color::Navy},    {"Label8", m.Label8, 16, true, Color::Red},
+        {"Label5", m.Label5, 16, true, Color::Navy},    {"BitBtn3", m.BitBtn3, 13, false, Color::Navy},
         {"BitBtn4", m.BitBtn4, 13, false, Color::Navy}, {"BitBtn1", m.BitBtn1, 13, false, Color::Navy},
         {"BitBtn2", m.BitBtn2, 13, false, Color::Navy}, {"Label1", m.Label1, 12, false, Color::Teal},
         {"Label7", m.Label7, 13, false, Color::Green},
@@ -38,19 +38,26 @@ TEST_F(MainWindowTest, ControlsStartAsDesigned) {
     }
 
     const std::pair<platform::Control*, const char*> hints[] = {
-        {&m.Label2, "正解数／回答数"}, {&m.Label4, "問題出題数"},
-        {&m.Label6, "問題数"},         {&m.Label3, "正解率"},
+        {&m.Label2, "正解数／回答数"},
+        {&m.Label4, "問題出題数"},
+        {&m.Label6, "問題数"},
+        {&m.Label3, "正解率"},
         {&m.Label8, "クリック タイマー一時停止／再開"},
-        {&m.BitBtn3, "次の問題に進みます。"}, {&m.BitBtn1, "問題ﾌｧｲﾙを読み込みます。"},
-        {&m.BitBtn2, "終了します。"},  {&m.BitBtn4, ""}, {&m.Btn1, ""}, {&m.Label5, ""},
+        {&m.BitBtn3, "次の問題に進みます。"},
+        {&m.BitBtn1, "問題ﾌｧｲﾙを読み込みます。"},
+        {&m.BitBtn2, "終了します。"},
+        {&m.BitBtn4, ""},
+        {&m.Btn1, ""},
+        {&m.Label5, ""},
         {&m.Memo1, ""},
     };
     for (const auto& [control, hint] : hints) EXPECT_EQ(control->Hint(), S(hint)) << hint;
 
-    for (platform::Control* c : {static_cast<platform::Control*>(&m.Btn1), static_cast<platform::Control*>(&m.Btn2),
-                                 static_cast<platform::Control*>(&m.Btn3), static_cast<platform::Control*>(&m.Btn4),
-                                 static_cast<platform::Control*>(&m.BitBtn1), static_cast<platform::Control*>(&m.BitBtn2),
-                                 static_cast<platform::Control*>(&m.BitBtn3), static_cast<platform::Control*>(&m.BitBtn4)})
+    for (platform::Control* c :
+         {static_cast<platform::Control*>(&m.Btn1), static_cast<platform::Control*>(&m.Btn2),
+          static_cast<platform::Control*>(&m.Btn3), static_cast<platform::Control*>(&m.Btn4),
+          static_cast<platform::Control*>(&m.BitBtn1), static_cast<platform::Control*>(&m.BitBtn2),
+          static_cast<platform::Control*>(&m.BitBtn3), static_cast<platform::Control*>(&m.BitBtn4)})
         EXPECT_EQ(c->Cursor(), platform::crHandPoint);
     EXPECT_EQ(m.Label8.Cursor(), platform::crDefault);
 

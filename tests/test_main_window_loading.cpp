@@ -18,12 +18,13 @@ TEST_F(MainWindowTest, LoadAppliesTheFileAndResetsTheRound) {
     h.boldOrRegular = "R";
     const std::string path = WriteSet(FileLines(h, {Numbered(1), Numbered(2), Numbered(3)}));
     kiptestmain->Label8Click();  // a running countdown is stopped by the load
-    Click(kiptestmain->Load);   // the menu item runs the same handler; cancelled here
+    Click(kiptestmain->Load);    // the menu item runs the same handler; cancelled here
     LoadPath(path);
 
     Tkiptestmain& m = *kiptestmain;
     ASSERT_EQ(fake().dialogs.size(), 2u);
-    EXPECT_EQ(fake().dialogs[1].filter, S("問題ﾌｧｲﾙ (*.kqb)|*.kqb|問題ﾌｧｲﾙ (*.dat)|*.dat|CSV (*.csv)|*.csv|すべて|*.*"));
+    EXPECT_EQ(fake().dialogs[1].filter,
+              S("問題ﾌｧｲﾙ (*.kqb)|*.kqb|問題ﾌｧｲﾙ (*.dat)|*.dat|CSV (*.csv)|*.csv|すべて|*.*"));
     EXPECT_EQ(fake().dialogs[1].defaultExt, "kqb");
     EXPECT_FALSE(fake().dialogs[1].save);
 
@@ -71,8 +72,8 @@ TEST_F(MainWindowTest, LoadAppliesTheFileAndResetsTheRound) {
 }
 
 TEST_F(MainWindowTest, TimeLimitFromHeaderLine3) {
-    const std::pair<const char*, int> cases[] = {{"", 12},  {"0", 12},   {"3", 12},  {"-5", 12},
-                                                 {"4", 4},  {"100", 100}, {"15s", 15}, {" 7", 7}};
+    const std::pair<const char*, int> cases[] = {{"", 12}, {"0", 12},    {"3", 12},   {"-5", 12},
+                                                 {"4", 4}, {"100", 100}, {"15s", 15}, {" 7", 7}};
     for (const auto& [line, limit] : cases) {
         SCOPED_TRACE(line);
         Header h;
@@ -89,7 +90,8 @@ TEST_F(MainWindowTest, FontSizeFromHeaderLine1OnlyFrom9To26) {
         int setting;
         bool applied;
     };
-    const Case cases[] = {{"8", 8, false}, {"9", 9, true}, {"26", 26, true}, {"27", 27, false}, {" 12", 12, true}};
+    const Case cases[] = {
+        {"8", 8, false}, {"9", 9, true}, {"26", 26, true}, {"27", 27, false}, {" 12", 12, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
         WindowSetTest::TearDown();
@@ -111,8 +113,8 @@ TEST_F(MainWindowTest, FontSizeFromHeaderLine1OnlyFrom9To26) {
 TEST_F(MainWindowTest, FontFaceOnlyOnAnExactMatchOfTheFourNames) {
     const std::string before = S("ＭＳ ゴシック");
     const std::pair<std::string, bool> cases[] = {
-        {S("ＭＳ Ｐ明朝"), true}, {S("ＭＳ Ｐゴシック"), true}, {S("ＭＳ 明朝"), true},
-        {S("ＭＳ 明朝") + " ", false}, {"MS Mincho", false}, {"", false},
+        {S("ＭＳ Ｐ明朝"), true},      {S("ＭＳ Ｐゴシック"), true}, {S("ＭＳ 明朝"), true},
+        {S("ＭＳ 明朝") + " ", false}, {"MS Mincho", false},         {"", false},
     };
     for (const auto& [face, applied] : cases) {
         SCOPED_TRACE(face);
@@ -130,7 +132,8 @@ TEST_F(MainWindowTest, FontFaceOnlyOnAnExactMatchOfTheFourNames) {
 }
 
 TEST_F(MainWindowTest, OnlyAnExactCapitalRSelectsRegularText) {
-    const std::pair<const char*, bool> cases[] = {{"R", false}, {"r", true}, {"R ", true}, {"", true}, {"B", true}};
+    const std::pair<const char*, bool> cases[] = {
+        {"R", false}, {"r", true}, {"R ", true}, {"", true}, {"B", true}};
     for (const auto& [line, bold] : cases) {
         SCOPED_TRACE(line);
         Header h;

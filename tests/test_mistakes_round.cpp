@@ -86,8 +86,9 @@ void PlayDrawnFrom(std::vector<int> pool, Lcg& g, const std::function<void(int)>
 }
 
 std::string EndText(int percent, int questions, int correct, const std::string& middle = "") {
-    return "\r\n" + S("     終了しました。正解率：") + std::to_string(percent) + " %\r\n" + middle + "\r\n            " +
-           std::to_string(questions) + S("問中  ") + std::to_string(correct) + S("問正解") + "\r\n";
+    return "\r\n" + S("     終了しました。正解率：") + std::to_string(percent) + " %\r\n" + middle +
+           "\r\n            " + std::to_string(questions) + S("問中  ") + std::to_string(correct) +
+           S("問正解") + "\r\n";
 }
 // Once every mistake is answered, the line between the two score lines says so.
 std::string AllMendedText(int questions) {
@@ -104,10 +105,8 @@ std::vector<int> PlayFirstRound(const std::vector<int>& wrong, const std::vector
         const bool isWrong = std::count(wrong.begin(), wrong.end(), i) > 0;
         const bool isLate = std::count(late.begin(), late.end(), i) > 0;
         if (isWrong || isLate) missed.push_back(Shown());
-        if (isLate)
-            RunOut();
-        else
-            AnswerShown(!isWrong);
+        if (isLate) RunOut();
+        else AnswerShown(!isWrong);
     }
     return missed;
 }

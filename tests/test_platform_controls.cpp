@@ -2,8 +2,8 @@
 // controls, the timer's enable rule, the show rule, menu items, fonts and the label fit.
 #include <QFontInfo>
 #include <QFontMetrics>
-#include <QtTest/QTest>
 #include <QWidget>
+#include <QtTest/QTest>
 
 #include <stdexcept>
 #include <string>
@@ -160,7 +160,8 @@ TEST_F(PlatformTest, LabelFitsItsTextWhetherItsWindowIsShownOrNot) {
         if (!shown) {
             // Shown: the widget itself is fitted before anything is drawn.
             form.Show();
-            EXPECT_EQ(right.Widget()->geometry(), QRect(124 - w, 10, w, QFontMetrics(right.Widget()->font()).height()));
+            EXPECT_EQ(right.Widget()->geometry(),
+                      QRect(124 - w, 10, w, QFontMetrics(right.Widget()->font()).height()));
             form.Hide();
         }
         EXPECT_EQ(right.Left() + right.Width(), 124) << "a right-aligned label keeps its right edge";

@@ -53,7 +53,9 @@ TEST_F(PlatformTest, MemoAppendsLinesByTheLogRule) {
 TEST_F(PlatformTest, AFieldGivesBackTheProgramsBytesOnlyWhileItShowsThem) {
     // 0xFF is no CP932 byte: shown as a replacement character, given back exactly while the
     // field shows the program's text.
-    const std::string raw = "A\xFF" "B";
+    const std::string raw =
+        "A\xFF"
+        "B";
     platform::Edit e(*main_, 0, 0, 100, 20, raw);
     platform::Memo m(*main_, 0, 30, 100, 50);
     m.SetText(raw);
@@ -67,7 +69,9 @@ TEST_F(PlatformTest, AFieldGivesBackTheProgramsBytesOnlyWhileItShowsThem) {
         TypeInto(*controls[i], "AB");
         EXPECT_EQ(text(i), "AB");
         // Typed back as it was shown: the field shows the program's text again.
-        TypeInto(*controls[i], "A\xEF\xBF\xBD" "B");
+        TypeInto(*controls[i],
+                 "A\xEF\xBF\xBD"
+                 "B");
         EXPECT_EQ(text(i), raw);
     }
 }

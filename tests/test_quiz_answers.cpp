@@ -95,8 +95,8 @@ TEST_F(QuizTest, CorrectAnswerIsLoggedOnlyWhenEveryQuestionIsRecorded) {
         EXPECT_EQ(kiptestmain->Label3.Caption(), "100 %");
         if (recordAll) {
             EXPECT_EQ(kiptestmain->GetEntryCount(), 1);
-            EXPECT_EQ(QuestionLog(), "1 " + question + "\r\n    " + captions[0] + "   " + captions[1] + "   " +
-                                         captions[2] + "   " + captions[3] + "\r\n \r\n");
+            EXPECT_EQ(QuestionLog(), "1 " + question + "\r\n    " + captions[0] + "   " + captions[1] +
+                                         "   " + captions[2] + "   " + captions[3] + "\r\n \r\n");
             EXPECT_EQ(AnswerLog(), "1.   " + kCircle + "  c" + k + "\r\n    h" + k + "\r\n");
         } else {
             EXPECT_EQ(kiptestmain->GetEntryCount(), 0);
@@ -169,7 +169,8 @@ TEST_F(QuizTest, UserTextInTheQuestionAreaIsWhatTheLogRecords) {
     TypeInto(kiptestmain->Memo1, "typed");
     const std::vector<std::string> b = Captions();
     Answer(false);
-    EXPECT_EQ(QuestionLog(), "1. typed\r\n    " + b[0] + "   " + b[1] + "   " + b[2] + "   " + b[3] + "\r\n \r\n");
+    EXPECT_EQ(QuestionLog(),
+              "1. typed\r\n    " + b[0] + "   " + b[1] + "   " + b[2] + "   " + b[3] + "\r\n \r\n");
 }
 
 }  // namespace

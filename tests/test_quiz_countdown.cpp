@@ -40,9 +40,11 @@ TEST_F(QuizTest, TimeLimitOf12TimesOutOnTheThirteenthTick) {
     EXPECT_EQ(kiptestmain->Label1.Caption(), chosen);
     EXPECT_EQ(kiptestmain->Label8.Caption(), "12");
     EXPECT_EQ(fake().sounds.back(), "gotou.wav");
-    EXPECT_EQ(AnswerLog().substr(answersBefore), "2.   " + kTriangle + "   -> c" + k + "\r\n    h" + k + "\r\n");
-    EXPECT_EQ(QuestionLog().substr(questionsBefore), "2. " + question + "\r\n    " + captions[0] + "   " + captions[1] + "   " +
-                                             captions[2] + "   " + captions[3] + "\r\n \r\n");
+    EXPECT_EQ(AnswerLog().substr(answersBefore),
+              "2.   " + kTriangle + "   -> c" + k + "\r\n    h" + k + "\r\n");
+    EXPECT_EQ(QuestionLog().substr(questionsBefore), "2. " + question + "\r\n    " + captions[0] + "   " +
+                                                         captions[1] + "   " + captions[2] + "   " +
+                                                         captions[3] + "\r\n \r\n");
     // The next question is on show and the countdown runs on.
     EXPECT_EQ(kiptestmain->GetAnsweredCount(), 2);
     EXPECT_EQ(kiptestmain->GetCorrectCount(), 0);

@@ -70,7 +70,8 @@ TEST_F(QuizTest, FiveRecordsTenPerRoundComeRoundAgainInTheSameOrder) {
     std::sort(firstFour.begin(), firstFour.end());
     EXPECT_EQ(firstFour, (std::vector<int>{2, 3, 4, 5}));
     EXPECT_EQ(shown[4], 1);
-    EXPECT_EQ(std::vector<int>(shown.begin() + 5, shown.end()), std::vector<int>(shown.begin(), shown.begin() + 5));
+    EXPECT_EQ(std::vector<int>(shown.begin() + 5, shown.end()),
+              std::vector<int>(shown.begin(), shown.begin() + 5));
 }
 
 TEST_F(QuizTest, EndOfRoundShowsTheScoreAndOpensTheResultWindow) {
@@ -79,8 +80,9 @@ TEST_F(QuizTest, EndOfRoundShowsTheScoreAndOpensTheResultWindow) {
     for (int i = 0; i < 10; ++i) Answer(i % 4 != 0);  // 7 of 10: wrong at 0, 4 and 8
     ASSERT_EQ(kiptestmain->GetRoundOver(), 1);
 
-    EXPECT_EQ(kiptestmain->Memo1.Text(), "\r\n" + S("     終了しました。正解率：") + "70 %\r\n\r\n            10" +
-                                             S("問中  ") + "7" + S("問正解") + "\r\n");
+    EXPECT_EQ(kiptestmain->Memo1.Text(), "\r\n" + S("     終了しました。正解率：") +
+                                             "70 %\r\n\r\n            10" + S("問中  ") + "7" + S("問正解") +
+                                             "\r\n");
     EXPECT_EQ(kiptestmain->GetCorrectPercent(), 70);
     EXPECT_EQ(kiptestmain->GetAnsweredCount(), 10);
     EXPECT_EQ(kiptestmain->Memo1.font().GetColor(), Color::Blue);

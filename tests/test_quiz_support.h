@@ -34,8 +34,8 @@ inline Record Numbered(int k) {
 
 // The lines of a question file with this header and these records.
 inline std::vector<std::string> FileLines(const Header& h, const std::vector<Record>& records) {
-    std::vector<std::string> lines = {h.title, h.fontSize, h.fontFace, h.time,
-                                      h.boldOrRegular, h.spare5, h.spare6};
+    std::vector<std::string> lines = {h.title,         h.fontSize, h.fontFace, h.time,
+                                      h.boldOrRegular, h.spare5,   h.spare6};
     for (const Record& r : records)
         lines.insert(lines.end(), {r.hint, r.question, r.correct, r.wrong1, r.wrong2, r.wrong3});
     return lines;

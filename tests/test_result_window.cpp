@@ -64,8 +64,8 @@ TEST_F(ResultWindowTest, EndOfRoundShowsThePercentageAndQuestionsSet) {
     // Every record's correct answer is "c": right, wrong, right.
     for (bool right : {true, false, true}) {
         platform::Button* chosen = nullptr;
-        for (platform::Button* b : {&kiptestmain->Btn1, &kiptestmain->Btn2, &kiptestmain->Btn3,
-                                    &kiptestmain->Btn4})
+        for (platform::Button* b :
+             {&kiptestmain->Btn1, &kiptestmain->Btn2, &kiptestmain->Btn3, &kiptestmain->Btn4})
             if ((b->Caption() == "c") == right) chosen = b;
         ASSERT_NE(chosen, nullptr);
         Click(*chosen);
@@ -114,7 +114,6 @@ struct SaveCase {
     const char* defaultName;
 };
 void PrintTo(const SaveCase& c, std::ostream* os) { *os << c.name; }
-
 
 class ResultWindowSaveTest : public ResultWindowTest, public ::testing::WithParamInterface<SaveCase> {};
 

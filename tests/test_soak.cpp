@@ -36,13 +36,13 @@ const std::string kListErrorPrefix = S("ﾘｽﾄのｲﾝﾃﾞｯｸｽが範�
 // The index of a list index error, if the text is one.
 std::optional<long> ListErrorIndex(const std::string& text) {
     if (text.rfind(kListErrorPrefix, 0) != 0 || text.back() != ')') return std::nullopt;
-    const std::string number = text.substr(kListErrorPrefix.size(), text.size() - kListErrorPrefix.size() - 1);
+    const std::string number =
+        text.substr(kListErrorPrefix.size(), text.size() - kListErrorPrefix.size() - 1);
     try {
         size_t used = 0;
         const long v = std::stol(number, &used);
         if (used == number.size()) return v;
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
     return std::nullopt;
 }
 
@@ -68,17 +68,34 @@ std::pair<int, std::optional<int>> Conversion(int count) {
 
 struct SoakFile {
     std::string path;
-    int count;                   // lines after loading; -1: cannot be opened
+    int count;  // lines after loading; -1: cannot be opened
     std::optional<std::string> error;
 };
 
 enum Action {
-    kAnswer, kTimeOut, kTick, kHint, kHintWhileTicking, kPause, kStart, kPerRound, kRecordMode, kLoad,
-    kCancelLoad, kConvert, kEditChange, kEditAdd, kEditMove, kEditBrowse, kEditorShowHide, kActions
+    kAnswer,
+    kTimeOut,
+    kTick,
+    kHint,
+    kHintWhileTicking,
+    kPause,
+    kStart,
+    kPerRound,
+    kRecordMode,
+    kLoad,
+    kCancelLoad,
+    kConvert,
+    kEditChange,
+    kEditAdd,
+    kEditMove,
+    kEditBrowse,
+    kEditorShowHide,
+    kActions
 };
 const char* const kActionNames[kActions] = {
-    "answer", "time-out", "tick", "hint", "hint while ticking", "pause", "start", "per round", "record mode",
-    "load", "cancel load", "convert", "edit change", "edit add", "edit move", "edit browse", "editor show/hide"};
+    "answer",      "time-out",  "tick",        "hint",        "hint while ticking", "pause",
+    "start",       "per round", "record mode", "load",        "cancel load",        "convert",
+    "edit change", "edit add",  "edit move",   "edit browse", "editor show/hide"};
 
 class SoakTest : public WindowSetTest {};
 
@@ -111,12 +128,13 @@ TEST_F(SoakTest, TenThousandQuestionsThroughTheRealWindows) {
     std::mt19937 gen(1216);
     const auto chance = [&](int percent) { return std::uniform_int_distribution<int>(0, 99)(gen) < percent; };
     const auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(gen); };
-    std::discrete_distribution<int> nextAction({900, 60, 40, 20, 10, 20, 200, 20, 20, 25, 5, 15, 15, 10, 10, 10, 5});
+    std::discrete_distribution<int> nextAction(
+        {900, 60, 40, 20, 10, 20, 200, 20, 20, 25, 5, 15, 15, 10, 10, 10, 5});
     std::discrete_distribution<int> nextFile(fileWeights.begin(), fileWeights.end());
 
     int expectedCount = m.GetBank()->Count();
-    int lastEntry = 0;          // number of the last answer-log entry; Start sets it back to 0
-    size_t logParsed = 0;       // bytes of the answer log checked so far
+    int lastEntry = 0;     // number of the last answer-log entry; Start sets it back to 0
+    size_t logParsed = 0;  // bytes of the answer log checked so far
     bool expectHintLine = false;
     long played = 0, steps = 0, errorsSeen = 0;
     std::map<std::string, long> errorKinds;
@@ -127,7 +145,9 @@ TEST_F(SoakTest, TenThousandQuestionsThroughTheRealWindows) {
         long played, rssKiB, logBytes;
     };
     std::vector<Checkpoint> checkpoints = {{0, rssStart, 0}};
-    const auto logBytes = [] { return static_cast<long>(Form2->Memo1.Text().size() + Form2->Memo2.Text().size()); };
+    const auto logBytes = [] {
+        return static_cast<long>(Form2->Memo1.Text().size() + Form2->Memo2.Text().size());
+    };
     // The logs grow for as long as the program runs and the windows hold them: allow for them.
     const auto memoryBounded = [&](const Checkpoint& c) {
         return !kMemoryMeasurable || c.rssKiB - rssStart <= 64 * 1024 + 20 * c.logBytes / 1024;
@@ -188,8 +208,9 @@ TEST_F(SoakTest, TenThousandQuestionsThroughTheRealWindows) {
         TypeInto(e.Edit5, tag + "w1");
         TypeInto(e.Edit6, tag + "w2");
         TypeInto(e.Edit7, "誤答" + tag);
-        return Lines{tag + "h", twoLines ? tag + "q/second" : tag + "q", tag + "c", tag + "w1", tag + "w2",
-                     S("誤答") + tag};
+        return Lines{tag + "h",  twoLines ? tag + "q/second" : tag + "q",
+                     tag + "c",  tag + "w1",
+                     tag + "w2", S("誤答") + tag};
     };
 
     Click(m.N3);  // the editor works on the quiz's own lines from here on
@@ -286,10 +307,8 @@ TEST_F(SoakTest, TenThousandQuestionsThroughTheRealWindows) {
             if (e.Visible()) Click(chance(50) ? e.BitBtn4 : e.BitBtn8);
             break;
         case kEditorShowHide:
-            if (e.Visible())
-                e.Close();
-            else
-                Click(m.N3);
+            if (e.Visible()) e.Close();
+            else Click(m.N3);
             break;
         case kActions:
             break;
@@ -308,7 +327,8 @@ TEST_F(SoakTest, TenThousandQuestionsThroughTheRealWindows) {
         // What was typed is what the lines hold; a break typed in the question became "/".
         if (typed && errors.empty()) {
             for (int i = 0; i < 6; ++i)
-                ASSERT_EQ(Line(typedAt + i), (*typed)[static_cast<size_t>(i)]) << kActionNames[a] << " line " << i;
+                ASSERT_EQ(Line(typedAt + i), (*typed)[static_cast<size_t>(i)])
+                    << kActionNames[a] << " line " << i;
         }
 
         // Each verdict plays one sound; one in a step that failed is not counted.
@@ -330,8 +350,7 @@ TEST_F(SoakTest, TenThousandQuestionsThroughTheRealWindows) {
     checkAnswerLog();
     checkpoints.push_back({played, ResidentKiB(), logBytes()});
     EXPECT_TRUE(memoryBounded(checkpoints.back()));
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
 
     std::cout << "soak: " << played << " questions in " << steps << " steps, " << seconds << " s\n";
     std::cout << "soak: " << errorsSeen << " error reports:";
@@ -339,9 +358,11 @@ TEST_F(SoakTest, TenThousandQuestionsThroughTheRealWindows) {
     std::cout << "\nsoak: actions:";
     for (int a = 0; a < kActions; ++a) std::cout << " " << kActionNames[a] << " " << actionCounts[a] << ";";
     std::cout << "\nsoak: questions / RSS KiB / log bytes:";
-    for (const Checkpoint& c : checkpoints) std::cout << " " << c.played << "/" << c.rssKiB << "/" << c.logBytes;
-    std::cout << "\nsoak: RSS start " << rssStart << " KiB, end " << checkpoints.back().rssKiB << " KiB, growth "
-              << checkpoints.back().rssKiB - rssStart << " KiB, logs " << checkpoints.back().logBytes << " bytes"
+    for (const Checkpoint& c : checkpoints)
+        std::cout << " " << c.played << "/" << c.rssKiB << "/" << c.logBytes;
+    std::cout << "\nsoak: RSS start " << rssStart << " KiB, end " << checkpoints.back().rssKiB
+              << " KiB, growth " << checkpoints.back().rssKiB - rssStart << " KiB, logs "
+              << checkpoints.back().logBytes << " bytes"
               << (kMemoryMeasurable ? "" : " (not bounded under the address sanitizer)") << "\n";
     EXPECT_GE(played, 10000);
     EXPECT_GT(lastEntry, 0);

@@ -9,8 +9,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <string>
 #include <memory>
+#include <string>
 
 #include "platform/Desktop.h"
 #include "platform/Form.h"
@@ -41,10 +41,8 @@ public:
         setenv(name, value.c_str(), 1);
     }
     ~EnvVar() {
-        if (hadOld_)
-            setenv(name_, old_.c_str(), 1);
-        else
-            unsetenv(name_);
+        if (hadOld_) setenv(name_, old_.c_str(), 1);
+        else unsetenv(name_);
     }
 
 private:

@@ -58,10 +58,21 @@ std::string SampleFile(const char* name) {
 
 // A question set as a person types it into a text editor here: UTF-8, with the wave dash as
 // Japanese input methods type it and one character Shift-JIS lacks.
-const Lines kTyped = Utf8({"英単語", "14", "ＭＳ 明朝", "8", "R", "", "", "果物", "appleの意味は？", "りんご〜",
-                           "みかん", "ぶどう", "crème"});
-const Lines kTypedSj = {S("英単語"), "14", S("ＭＳ 明朝"), "8", "R", "", "", S("果物"), S("appleの意味は？"),
-                        S("りんご") + "\x81\x60", S("みかん"), S("ぶどう"), "cr?me"};
+const Lines kTyped = Utf8({"英単語", "14", "ＭＳ 明朝", "8", "R", "", "", "果物", "appleの意味は？",
+                           "りんご〜", "みかん", "ぶどう", "crème"});
+const Lines kTypedSj = {S("英単語"),
+                        "14",
+                        S("ＭＳ 明朝"),
+                        "8",
+                        "R",
+                        "",
+                        "",
+                        S("果物"),
+                        S("appleの意味は？"),
+                        S("りんご") + "\x81\x60",
+                        S("みかん"),
+                        S("ぶどう"),
+                        "cr?me"};
 
 // The set on show before the file under test is loaded.
 const Lines kBefore = NumberedSet(2);
@@ -82,10 +93,10 @@ std::string UnmappedNotice(int n) {
 struct Utf8Case {
     const char* name;
     std::function<std::string()> bytes;
-    std::optional<bool> answer;  // the answer to the question; none: no question is asked
+    std::optional<bool> answer;    // the answer to the question; none: no question is asked
     std::function<Lines()> lines;  // what the list holds afterwards
     int unmapped = 0;
-    const char* error = nullptr;   // after "ﾌｧｲﾙ <path>"; the list on show then stays
+    const char* error = nullptr;  // after "ﾌｧｲﾙ <path>"; the list on show then stays
 };
 void PrintTo(const Utf8Case& c, std::ostream* os) { *os << c.name; }
 
@@ -99,12 +110,34 @@ const Utf8Case kUtf8Cases[] = {
          l[0] = "\xEF\xBB\xBF" + l[0];
          return l;
      }},
-    {"AllInShiftJis", [] { return Joined(Utf8({"漢字", "", "", "", "", "", "", "h", "q", "c", "w", "w", "ｱｲｳ"})); },
-     true, [] { return Sj(Utf8({"漢字", "", "", "", "", "", "", "h", "q", "c", "w", "w", "ｱｲｳ"})); }},
-    {"BrokenAfterMarkYes", [] { return "\xEF\xBB\xBF" "Title\r\n" + S("壊れた") + "\r\n"; }, true,
-     [] { return kBefore; }, 0, " の 2 行目: UTF-8 として正しくないﾊﾞｲﾄがあります"},
-    {"BrokenAfterMarkNo", [] { return "\xEF\xBB\xBF" "Title\r\n" + S("壊れた") + "\r\n"; }, false,
-     [] { return Lines{"\xEF\xBB\xBF" "Title", S("壊れた")}; }},
+    {"AllInShiftJis",
+     [] {
+         return Joined(Utf8({"漢字", "", "", "", "", "", "", "h", "q", "c", "w", "w", "ｱｲｳ"}));
+     },
+     true,
+     [] {
+         return Sj(Utf8({"漢字", "", "", "", "", "", "", "h", "q", "c", "w", "w", "ｱｲｳ"}));
+     }},
+    {"BrokenAfterMarkYes",
+     [] {
+         return "\xEF\xBB\xBF"
+                "Title\r\n" +
+                S("壊れた") + "\r\n";
+     },
+     true, [] { return kBefore; }, 0, " の 2 行目: UTF-8 として正しくないﾊﾞｲﾄがあります"},
+    {"BrokenAfterMarkNo",
+     [] {
+         return "\xEF\xBB\xBF"
+                "Title\r\n" +
+                S("壊れた") + "\r\n";
+     },
+     false,
+     [] {
+         return Lines{
+             "\xEF\xBB\xBF"
+             "Title",
+             S("壊れた")};
+     }},
     {"ShiftJis", [] { return Joined(Sj(kTyped)); }, std::nullopt, [] { return Sj(kTyped); }},
     {"ShiftJisSample", [] { return ReadFile(SampleFile("sample.kqb")); }, std::nullopt,
      [] {
@@ -133,8 +166,10 @@ TEST_P(Utf8LoadTest, AsksOnlyAboutUtf8AndLoadsByTheAnswer) {
     if (c.answer) {
         ASSERT_EQ(fake().yesNoQuestions.size(), 1u);
         const auto& q = fake().yesNoQuestions[0];
-        EXPECT_EQ(q.text, S("ﾌｧｲﾙ ") + path + S(" は UTF-8 で書かれています。\r\nShift-JIS に変換して読み込みますか？\r\n\r\n") +
-                              S("「いいえ」を選ぶと、変換せずにそのまま読み込みます。"));
+        EXPECT_EQ(q.text,
+                  S("ﾌｧｲﾙ ") + path +
+                      S(" は UTF-8 で書かれています。\r\nShift-JIS に変換して読み込みますか？\r\n\r\n") +
+                      S("「いいえ」を選ぶと、変換せずにそのまま読み込みます。"));
         EXPECT_EQ(q.caption, platform::Application::Title());
         EXPECT_EQ(q.icon, platform::MsgIcon::Question);
         EXPECT_EQ(q.owner, &m);
@@ -221,13 +256,14 @@ const std::string kSheet =
     "数,\"1,000 は？\",千,百,万,億\r\n"
     "色,redは？,赤\r\n"
     "犬,dogは？,犬,猫,鳥,魚,メモ\r\n";
-const Lines kSheetLines = Sj(Utf8({"単語帳", "", "", "", "", "", "",
-                                   "果物", "appleの/意味は？", "りんご", "みかん", "ぶどう", "もも",
-                                   "数", "1,000 は？", "千", "百", "万", "億",
-                                   "色", "redは？", "赤", "", "", "",
-                                   "犬", "dogは？", "犬", "猫", "鳥", "魚"}));
-const std::string kSheetNotice = S("CSV ﾌｧｲﾙから 4 問を読み込みました。\r\n列が6つに足りない行 (空欄で補いました): 4\r\n") +
-                                 S("7列目から先を読まなかった行: 5");
+const Lines kSheetLines =
+    Sj(Utf8({"単語帳", "",       "",        "",     "",   "",           "",   "果物", "appleの/意味は？",
+             "りんご", "みかん", "ぶどう",  "もも", "数", "1,000 は？", "千", "百",   "万",
+             "億",     "色",     "redは？", "赤",   "",   "",           "",   "犬",   "dogは？",
+             "犬",     "猫",     "鳥",      "魚"}));
+const std::string kSheetNotice =
+    S("CSV ﾌｧｲﾙから 4 問を読み込みました。\r\n列が6つに足りない行 (空欄で補いました): 4\r\n") +
+    S("7列目から先を読まなかった行: 5");
 
 class CsvWindowTest : public WindowSetTest {};
 
@@ -261,7 +297,8 @@ TEST_F(CsvWindowTest, LoadImportsASpreadsheetAndPlaysIt) {
 TEST_F(CsvWindowTest, ShiftJisAndTabSeparatedFilesNeedNoNotice) {
     const std::string path = Written("tab.CSV", S("h\tq\tc\tw1\tw2\tw3\r\n"));
     LoadPath(path);
-    EXPECT_EQ(BankLines(*kiptestmain->GetBank()), (Lines{"tab", "", "", "", "", "", "", "h", "q", "c", "w1", "w2", "w3"}));
+    EXPECT_EQ(BankLines(*kiptestmain->GetBank()),
+              (Lines{"tab", "", "", "", "", "", "", "h", "q", "c", "w1", "w2", "w3"}));
     EXPECT_TRUE(fake().messages.empty());
     EXPECT_TRUE(fake().yesNoQuestions.empty());
 }
@@ -332,9 +369,10 @@ INSTANTIATE_TEST_SUITE_P(Files, BadCsvTest, ::testing::ValuesIn(kBadCsv),
 // ---- CSV written by the editor ------------------------------------------------------------------
 
 TEST_F(CsvWindowTest, EditorSavesCsvAndOpensItAgain) {
-    const Lines set = {S("英単語"), "14", S("ＭＳ 明朝"), "8", "R", "", "",
-                       S("果物"), S("appleの/意味は？"), S("りんご"), "a,b", "say \"hi\"", " ",
-                       S("色"), S("redは？"), S("赤"), S("青"), S("緑"), ""};
+    const Lines set = {S("英単語"), "14",      S("ＭＳ 明朝"),        "8",         "R",     "",
+                       "",          S("果物"), S("appleの/意味は？"), S("りんご"), "a,b",   "say \"hi\"",
+                       " ",         S("色"),   S("redは？"),          S("赤"),     S("青"), S("緑"),
+                       ""};
     Click(kiptestmain->N3);
     fake().dialogAnswers.push_back(DialogPath(Written("set.kqb", Joined(set))));
     Click(Form1->BitBtn2);
@@ -365,13 +403,14 @@ TEST_F(CsvWindowTest, EditorSavesCsvAndOpensItAgain) {
 
 TEST_F(CsvWindowTest, BytesThatAreNotShiftJisAreToldAfterSaving) {
     Click(kiptestmain->N3);
-    fake().dialogAnswers.push_back(DialogPath(Written("bad.kqb", Joined({"T", "", "", "", "", "", "", "a\xFF",
-                                                                          "\x82", "c", "w", "w", "w"}))));
+    fake().dialogAnswers.push_back(DialogPath(
+        Written("bad.kqb", Joined({"T", "", "", "", "", "", "", "a\xFF", "\x82", "c", "w", "w", "w"}))));
     Click(Form1->BitBtn2);
     const std::string csv = TempDir() + "/out.csv";
     fake().dialogAnswers.push_back(DialogPath(csv));
     Click(Form1->BitBtn3);
-    EXPECT_EQ(Notices(), Lines{S("Shift-JIS として読めないﾊﾞｲﾄが 2 個あり、CSV には置換文字 (U+FFFD) で書きました。")});
+    EXPECT_EQ(Notices(),
+              Lines{S("Shift-JIS として読めないﾊﾞｲﾄが 2 個あり、CSV には置換文字 (U+FFFD) で書きました。")});
     EXPECT_EQ(ReadFile(csv).substr(ReadFile(csv).find("\r\n") + 2), "a\xEF\xBF\xBD,\xEF\xBF\xBD,c,w,w,w\r\n");
 }
 
@@ -494,8 +533,10 @@ TEST_F(RealBoxTest, ChoosingTheCsvTypeNamesTheFileCsv) {
         QTest::keyClick(name, Qt::Key_Return);
     });
     Click(Form1->BitBtn3);
-    EXPECT_EQ(filters, (QStringList{"問題ファイル (*.kqb)", "問題ファイル (*.dat)", "CSV (*.csv)", "すべて (*)"}));
-    EXPECT_EQ(ReadFile(folder + "/words.csv"), "\xEF\xBB\xBFヒント,問題,正答,誤答1,誤答2,誤答3\r\nh1,q1,c1,w1a,w1b,w1c\r\n");
+    EXPECT_EQ(filters,
+              (QStringList{"問題ファイル (*.kqb)", "問題ファイル (*.dat)", "CSV (*.csv)", "すべて (*)"}));
+    EXPECT_EQ(ReadFile(folder + "/words.csv"),
+              "\xEF\xBB\xBFヒント,問題,正答,誤答1,誤答2,誤答3\r\nh1,q1,c1,w1a,w1b,w1c\r\n");
     EXPECT_TRUE(fake().Errors().empty());
 }
 

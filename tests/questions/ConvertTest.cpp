@@ -49,23 +49,19 @@ TEST_P(Convert, DeletesSeventhLines) {
     EXPECT_EQ(linesOf(list), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, Convert,
-    testing::Values(
-        // Header + 2 and + 3 seven-line records.
-        ConvertCase{21, {13, 20}, 19, std::nullopt},
-        ConvertCase{28, {13, 20, 27}, 25, std::nullopt},
-        ConvertCase{35, {13, 20, 27, 34}, 31, std::nullopt},
-        // Two records and five trailing lines: the trailing lines stay at the end.
-        ConvertCase{26, {13, 20}, 19, std::nullopt},
-        // Too short for two records.
-        ConvertCase{8, {}, 13, 13},
-        ConvertCase{13, {}, 13, 13},
-        ConvertCase{14, {13}, 19, 19},
-        ConvertCase{20, {13}, 19, 19},
-        // Six lines after the last record, one short of another.
-        ConvertCase{27, {13, 20}, 25, 25},
-        ConvertCase{34, {13, 20, 27}, 31, 31}),
-    [](const auto& info) { return "Count" + std::to_string(info.param.count); });
+INSTANTIATE_TEST_SUITE_P(Cases, Convert,
+                         testing::Values(
+                             // Header + 2 and + 3 seven-line records.
+                             ConvertCase{21, {13, 20}, 19, std::nullopt},
+                             ConvertCase{28, {13, 20, 27}, 25, std::nullopt},
+                             ConvertCase{35, {13, 20, 27, 34}, 31, std::nullopt},
+                             // Two records and five trailing lines: the trailing lines stay at the end.
+                             ConvertCase{26, {13, 20}, 19, std::nullopt},
+                             // Too short for two records.
+                             ConvertCase{8, {}, 13, 13}, ConvertCase{13, {}, 13, 13},
+                             ConvertCase{14, {13}, 19, 19}, ConvertCase{20, {13}, 19, 19},
+                             // Six lines after the last record, one short of another.
+                             ConvertCase{27, {13, 20}, 25, 25}, ConvertCase{34, {13, 20, 27}, 31, 31}),
+                         [](const auto& info) { return "Count" + std::to_string(info.param.count); });
 
 }  // namespace

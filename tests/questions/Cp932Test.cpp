@@ -25,18 +25,21 @@ TEST_P(Cp932Decode, GivesUtf8) { EXPECT_EQ(cp932ToUtf8(GetParam().cp932), GetPar
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Cp932Decode,
-    testing::Values(
-        DecodeCase{"Ascii", "abc /\r\n", "abc /\r\n"},
-        // Windows files use 0x5C as backslash, not yen; 0x8160 is the full-width tilde.
-        DecodeCase{"BackslashStaysBackslash", "C:\\a\x88\x9f", "C:\\a\xE4\xBA\x9C"},  // 亜
-        DecodeCase{"WaveDashIsFullWidthTilde", "\x81\x60", "\xEF\xBD\x9E"},
-        DecodeCase{"NecCircledDigit", "\x87\x40", "\xE2\x91\xA0"},             // ①
-        DecodeCase{"HalfWidthKatakana", "\xD8\xBD\xC4", "\xEF\xBE\x98\xEF\xBD\xBD\xEF\xBE\x84"},
-        DecodeCase{"InvalidByteThenGoesOn", "A\xFF" "B", "A\xEF\xBF\xBD" "B"},
-        DecodeCase{"LeadByteWithBadTrailSkipsOnlyLead", "\x81 x", "\xEF\xBF\xBD x"},
-        DecodeCase{"LeadByteCutOffAtEnd", "ab\x82", "ab\xEF\xBF\xBD"},
-        DecodeCase{"OnlyInvalidBytes", "\xFF\xFF", "\xEF\xBF\xBD\xEF\xBF\xBD"},
-        DecodeCase{"KanjiAfterInvalidByte", "\xFF\x82\xA0", "\xEF\xBF\xBD\xE3\x81\x82"}),  // あ
+    testing::Values(DecodeCase{"Ascii", "abc /\r\n", "abc /\r\n"},
+                    // Windows files use 0x5C as backslash, not yen; 0x8160 is the full-width tilde.
+                    DecodeCase{"BackslashStaysBackslash", "C:\\a\x88\x9f", "C:\\a\xE4\xBA\x9C"},  // 亜
+                    DecodeCase{"WaveDashIsFullWidthTilde", "\x81\x60", "\xEF\xBD\x9E"},
+                    DecodeCase{"NecCircledDigit", "\x87\x40", "\xE2\x91\xA0"},  // ①
+                    DecodeCase{"HalfWidthKatakana", "\xD8\xBD\xC4", "\xEF\xBE\x98\xEF\xBD\xBD\xEF\xBE\x84"},
+                    DecodeCase{"InvalidByteThenGoesOn",
+                               "A\xFF"
+                               "B",
+                               "A\xEF\xBF\xBD"
+                               "B"},
+                    DecodeCase{"LeadByteWithBadTrailSkipsOnlyLead", "\x81 x", "\xEF\xBF\xBD x"},
+                    DecodeCase{"LeadByteCutOffAtEnd", "ab\x82", "ab\xEF\xBF\xBD"},
+                    DecodeCase{"OnlyInvalidBytes", "\xFF\xFF", "\xEF\xBF\xBD\xEF\xBF\xBD"},
+                    DecodeCase{"KanjiAfterInvalidByte", "\xFF\x82\xA0", "\xEF\xBF\xBD\xE3\x81\x82"}),  // あ
     [](const auto& info) { return std::string(info.param.name); });
 
 struct EncodeCase {
@@ -51,21 +54,22 @@ class Cp932Encode : public testing::TestWithParam<EncodeCase> {};
 
 TEST_P(Cp932Encode, GivesCp932) { EXPECT_EQ(utf8ToCp932(GetParam().utf8), GetParam().cp932); }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, Cp932Encode,
-    testing::Values(
-        EncodeCase{"Circle", "○", "\x81\x9B"},
-        EncodeCase{"Cross", "×", "\x81\x7E"},
-        EncodeCase{"Triangle", "△", "\x81\xA2"},
-        EncodeCase{"HalfWidthKatakana", "ﾘｽﾄ", "\xD8\xBD\xC4"},
-        EncodeCase{"FullWidthTilde", "～", "\x81\x60"},
-        EncodeCase{"Backslash", "a\\b", "a\\b"},
-        EncodeCase{"LineBreaksKept", "一\r\n二\n", "\x88\xEA\r\n\x93\xF1\n"},
-        EncodeCase{"UnmappableCharacterIsOneQuestionMark", "a😀b", "a?b"},
-        EncodeCase{"UnmappableKanji", "𠮷", "?"},
-        EncodeCase{"InvalidUtf8Byte", "a\xFF" "b", "a?b"},
-        EncodeCase{"CutOffSequenceAtEnd", "x\xE3\x81", "x??"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, Cp932Encode,
+                         testing::Values(EncodeCase{"Circle", "○", "\x81\x9B"},
+                                         EncodeCase{"Cross", "×", "\x81\x7E"},
+                                         EncodeCase{"Triangle", "△", "\x81\xA2"},
+                                         EncodeCase{"HalfWidthKatakana", "ﾘｽﾄ", "\xD8\xBD\xC4"},
+                                         EncodeCase{"FullWidthTilde", "～", "\x81\x60"},
+                                         EncodeCase{"Backslash", "a\\b", "a\\b"},
+                                         EncodeCase{"LineBreaksKept", "一\r\n二\n", "\x88\xEA\r\n\x93\xF1\n"},
+                                         EncodeCase{"UnmappableCharacterIsOneQuestionMark", "a😀b", "a?b"},
+                                         EncodeCase{"UnmappableKanji", "𠮷", "?"},
+                                         EncodeCase{"InvalidUtf8Byte",
+                                                    "a\xFF"
+                                                    "b",
+                                                    "a?b"},
+                                         EncodeCase{"CutOffSequenceAtEnd", "x\xE3\x81", "x??"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Cp932, RoundTripKeepsValidBytes) {
     const std::string bytes =
@@ -80,8 +84,12 @@ TEST(Cp932, ManyReplacementsInLongText) {
     std::string utf8;
     std::string unmappable;
     for (int i = 0; i < 200000; ++i) {
-        bytes += "\xFF" "a";
-        utf8 += "\xEF\xBF\xBD" "a";
+        bytes +=
+            "\xFF"
+            "a";
+        utf8 +=
+            "\xEF\xBF\xBD"
+            "a";
         unmappable += "\xEF\xBF\xBD\xE5\x95\x8F";  // U+FFFD 問
     }
     EXPECT_EQ(cp932ToUtf8(bytes), utf8);

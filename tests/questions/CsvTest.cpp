@@ -3,8 +3,8 @@
 
 #include <optional>
 #include <random>
-#include <variant>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "questions/CsvReader.h"
@@ -95,7 +95,8 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"TextAfterClosingQuoteIsKept", "\"ab\"cd,e", ',', Rows{{"abcd", "e"}}},
         ReadCase{"BlanksAreKept", " a ,\" b \", \"c\"", ',', Rows{{" a ", " b ", " \"c\""}}},
         ReadCase{"TabSeparated", "a,b\tc\r\n\"t\tu\"\tv", '\t', Rows{{"a,b", "c"}, {"t\tu", "v"}}},
-        ReadCase{"ShiftJisTrailBytesAreNotSeparators", "\x83\x5C,\x95\x5C\r\n", ',', Rows{{"\x83\x5C", "\x95\x5C"}}},
+        ReadCase{"ShiftJisTrailBytesAreNotSeparators", "\x83\x5C,\x95\x5C\r\n", ',',
+                 Rows{{"\x83\x5C", "\x95\x5C"}}},
         ReadCase{"Empty", "", ',', Rows{}},
         ReadCase{"UnterminatedQuote", "a\r\nb,\"op\r\nen\r\n", ',', Failed{P::UnterminatedQuote, 2}},
         ReadCase{"UnterminatedAfterDoubledQuote", "\"a\"\"", ',', Failed{P::UnterminatedQuote, 1}},
@@ -117,8 +118,10 @@ TEST(CsvSeparator, TabOnlyWhenTheFirstRowHasMoreTabsThanCommas) {
 
 TEST(CsvWrite, QuotesOnlyWhereAFieldNeedsIt) {
     std::string out;
-    questions::AppendCsvRow(out, {"plain", "a,b", "say \"hi\"", "two\r\nlines", "t\tab", " lead", "trail ", "a/b", ""});
-    EXPECT_EQ(out, "plain,\"a,b\",\"say \"\"hi\"\"\",\"two\r\nlines\",\"t\tab\",\" lead\",\"trail \",a/b,\r\n");
+    questions::AppendCsvRow(
+        out, {"plain", "a,b", "say \"hi\"", "two\r\nlines", "t\tab", " lead", "trail ", "a/b", ""});
+    EXPECT_EQ(out,
+              "plain,\"a,b\",\"say \"\"hi\"\"\",\"two\r\nlines\",\"t\tab\",\" lead\",\"trail \",a/b,\r\n");
     out.clear();
     questions::AppendCsvRow(out, {""});
     questions::AppendCsvRow(out, {"", ""});

@@ -14,13 +14,13 @@ TEST(FilePath, ShowsTheNameAsCp932WithQuestionMarks) {
     };
     const Case cases[] = {
         {"/tmp/kotae.txt", "/tmp/kotae.txt"},
-        {"\xE5\x95\x8F\xE9\xA1\x8C", "\x96\xE2\x91\xE8"},  // 問題
-        {"\xE3\x80\x9C", "\x81\x60"},                      // 〜 U+301C
-        {"\xEF\xBD\x9E", "\x81\x60"},                      // ～ U+FF5E
-        {"r\xC3\xA9sum\xC3\xA9", "r?sum?"},                // é
-        {"\xF0\x9F\x98\x80!", "?!"},                       // emoji
-        {"\xE8\xA1\xA8/\xE3\x82\xBD", "\x95\x5C/\x83\x5C"}, // 表, ソ
-        {"a\xFF\xC3z", "a??z"},                            // bytes that are not UTF-8
+        {"\xE5\x95\x8F\xE9\xA1\x8C", "\x96\xE2\x91\xE8"},    // 問題
+        {"\xE3\x80\x9C", "\x81\x60"},                        // 〜 U+301C
+        {"\xEF\xBD\x9E", "\x81\x60"},                        // ～ U+FF5E
+        {"r\xC3\xA9sum\xC3\xA9", "r?sum?"},                  // é
+        {"\xF0\x9F\x98\x80!", "?!"},                         // emoji
+        {"\xE8\xA1\xA8/\xE3\x82\xBD", "\x95\x5C/\x83\x5C"},  // 表, ソ
+        {"a\xFF\xC3z", "a??z"},                              // bytes that are not UTF-8
         {"", ""},
     };
     for (const Case& c : cases) {

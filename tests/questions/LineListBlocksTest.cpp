@@ -192,15 +192,25 @@ TEST(LineListBlocks, RandomChangesMatchAVector) {
         const int n = m.Count();
         const int at = n > 0 ? static_cast<int>(rng() % static_cast<unsigned>(n)) : 0;
         switch (rng() % 10) {
-            case 0: case 1: m.Insert(static_cast<int>(rng() % static_cast<unsigned>(n + 1))); break;
-            case 2: case 3: if (n > 0) m.Delete(at); break;
-            case 4: if (n > 0) m.Put(at); break;
-            case 5: m.Add(); break;
-            default:
-                // Mostly moves, as in a quiz round; six at a time, like a record.
-                if (n > 6)
-                    for (int k = 0; k < 6; ++k) m.MoveToEnd(std::min(at, n - 1));
-                break;
+        case 0:
+        case 1:
+            m.Insert(static_cast<int>(rng() % static_cast<unsigned>(n + 1)));
+            break;
+        case 2:
+        case 3:
+            if (n > 0) m.Delete(at);
+            break;
+        case 4:
+            if (n > 0) m.Put(at);
+            break;
+        case 5:
+            m.Add();
+            break;
+        default:
+            // Mostly moves, as in a quiz round; six at a time, like a record.
+            if (n > 6)
+                for (int k = 0; k < 6; ++k) m.MoveToEnd(std::min(at, n - 1));
+            break;
         }
         if (step % 1000 == 0) m.Check("random changes");
     }
@@ -236,15 +246,16 @@ TEST(LineListSharing, LinesReadStayAsTheyWereTogether) {
     // A line read and handed straight to a change.
     list.Put(0, list.Get(3));
     list.Insert(0, list.Get(1));
-    EXPECT_EQ(linesOf(list), (Lines{"question/with a slash", "wrong", "question/with a slash", "correct", "wrong"}));
+    EXPECT_EQ(linesOf(list),
+              (Lines{"question/with a slash", "wrong", "question/with a slash", "correct", "wrong"}));
 }
 
 TEST(LineListSharing, LinesMovedOrCopiedKeepTheirBytesWhenTheOriginalChanges) {
     LineList list;
     list.SetText("a\r\nb\r\nc\r\n");
-    list.Add(list.Get(0));              // shares the loaded bytes
+    list.Add(list.Get(0));  // shares the loaded bytes
     const std::string copy = list.Get(1);
-    list.Add(copy);                     // a copy of the line just read shares them too
+    list.Add(copy);  // a copy of the line just read shares them too
     list.Put(0, "A");
     list.Put(1, "B");
     list.Add("given");
@@ -290,7 +301,12 @@ TEST(LineListText, WritesCrLfWhateverTheLoadedBreaksWere) {
         {"a\nb\rc\r\n", [](LineList&) {}, "a\r\nb\r\nc\r\n"},
         {"a\r\nb", [](LineList& l) { l.Add("c"); }, "a\r\nb\r\nc\r\n"},
         {"a\r\nb\r\nc\r\n", [](LineList& l) { l.Delete(1); }, "a\r\nc\r\n"},
-        {"a\r\nb\r\nc\r\n", [](LineList& l) { l.Add(l.Get(0)); l.Delete(0); }, "b\r\nc\r\na\r\n"},
+        {"a\r\nb\r\nc\r\n",
+         [](LineList& l) {
+             l.Add(l.Get(0));
+             l.Delete(0);
+         },
+         "b\r\nc\r\na\r\n"},
         {"a\r\nb\r\nc\r\n", [](LineList& l) { l.Add(l.Get(1)); }, "a\r\nb\r\nc\r\nb\r\n"},
         {"AB\r\0\nCD"s, [](LineList&) {}, "AB\r\n"},
         {"AB\r\n\0\r\n"s, [](LineList& l) { l.Add("x"); }, "AB\r\nx\r\n"},
@@ -323,8 +339,8 @@ TEST(LineListText, LinesOfEightMebibytesAndMore) {
     list.Add(atLimit + "?");
     EXPECT_EQ(list.Get(0), longer + "!");
     EXPECT_EQ(list.Get(6), atLimit + "?");
-    EXPECT_EQ(list.Text(), longer + "!\r\n" + justShort + "\r\n" + atLimit + "\r\n" + longer + "\r\nb\r\n" + longer +
-                               "\r\n" + atLimit + "?\r\n");
+    EXPECT_EQ(list.Text(), longer + "!\r\n" + justShort + "\r\n" + atLimit + "\r\n" + longer + "\r\nb\r\n" +
+                               longer + "\r\n" + atLimit + "?\r\n");
 }
 
 // ---- Loading in pieces -------------------------------------------------------------------
@@ -341,7 +357,8 @@ std::string variedText(size_t size) {
     std::mt19937 rng(7);
     std::string text;
     const char* ends[] = {"\r\n", "\r\n", "\r\n", "\n", "\r"};
-    while (text.size() < size) text += std::string(rng() % 90, static_cast<char>('A' + rng() % 26)) + ends[rng() % 5];
+    while (text.size() < size)
+        text += std::string(rng() % 90, static_cast<char>('A' + rng() % 26)) + ends[rng() % 5];
     return text;
 }
 

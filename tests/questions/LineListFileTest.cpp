@@ -59,11 +59,11 @@ struct NameCase {
     std::string shown;
 };
 const std::vector<NameCase> kNames = {
-    {"wave\xE3\x80\x9C", "wave\x81\x60"},                 // 〜 U+301C, as input methods type it
-    {"caf\xC3\xA9", "caf?"},                                // é: not in CP932
-    {"x\xF0\x9F\x98\x80", "x?"},                            // an emoji
-    {"\xE8\xA1\xA8\xE3\x82\xBD", "\x95\x5C\x83\x5C"},        // 表ソ: 0x5C as second byte
-    {"bad\xFF", "bad?"},                                     // not UTF-8 at all
+    {"wave\xE3\x80\x9C", "wave\x81\x60"},              // 〜 U+301C, as input methods type it
+    {"caf\xC3\xA9", "caf?"},                           // é: not in CP932
+    {"x\xF0\x9F\x98\x80", "x?"},                       // an emoji
+    {"\xE8\xA1\xA8\xE3\x82\xBD", "\x95\x5C\x83\x5C"},  // 表ソ: 0x5C as second byte
+    {"bad\xFF", "bad?"},                               // not UTF-8 at all
 };
 
 TEST_F(LineListFile, NamesAreTheFileSystemsUntouched) {
@@ -88,7 +88,8 @@ TEST_F(LineListFile, NamesAreTheFileSystemsUntouched) {
             list.LoadFromFile(FilePath::FromNative(folder + "/" + c.native + "-missing.kqb"));
             ADD_FAILURE() << "no error";
         } catch (const EFOpenError& e) {
-            EXPECT_EQ(std::string(e.what()), kFile + shownFolder + "/" + c.shown + "-missing.kqb" + kCannotOpen);
+            EXPECT_EQ(std::string(e.what()),
+                      kFile + shownFolder + "/" + c.shown + "-missing.kqb" + kCannotOpen);
         }
         try {
             list.SaveToFile(FilePath::FromNative(folder + "/none/" + c.native));
@@ -101,8 +102,7 @@ TEST_F(LineListFile, NamesAreTheFileSystemsUntouched) {
 }
 
 TEST_F(LineListFile, LoadFailureKeepsListAndNamesPath) {
-    const std::vector<std::string> unreadable = {path("missing.kqb"), dir_.string(),
-                                                 path("no-folder/q.kqb")};
+    const std::vector<std::string> unreadable = {path("missing.kqb"), dir_.string(), path("no-folder/q.kqb")};
     for (const auto& p : unreadable) {
         SCOPED_TRACE(p);
         LineList list = listOf({"keep", "me"});

@@ -36,26 +36,23 @@ using namespace std::string_literals;  // for texts holding NUL bytes
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Split,
-    testing::Values(
-        SplitCase{"CrLf", "a\r\nb\r\n", {"a", "b"}},
-        SplitCase{"LfOnly", "a\nb\n", {"a", "b"}},
-        SplitCase{"CrOnly", "a\rb\r", {"a", "b"}},
-        SplitCase{"MixedEnds", "a\r\nb\nc\rd", {"a", "b", "c", "d"}},
-        SplitCase{"LfCrLeavesEmptyLine", "a\n\rb", {"a", "", "b"}},
-        SplitCase{"CrCrLfLeavesEmptyLine", "a\r\r\nb", {"a", "", "b"}},
-        SplitCase{"EmptyLines", "\r\n\r\na\r\n\r\n", {"", "", "a", ""}},
-        SplitCase{"LoneTerminator", "\n", {""}},
-        SplitCase{"NoTerminatorAtEnd", "a\r\nlast", {"a", "last"}},
-        SplitCase{"Empty", "", {}},
-        SplitCase{"NulInMiddle", "AB\0CD\r\nEF"s, {"AB"}},
-        SplitCase{"NulAfterLineEnd", "AB\r\n\0CD\r\n"s, {"AB"}},
-        SplitCase{"NulAtStart", "\0AB\r\n"s, {}},
-        SplitCase{"NulBetweenCrAndLf", "AB\r\0\nCD"s, {"AB"}},
-        // Bytes are kept as read: blanks, invalid Shift-JIS, a lead byte right before a break.
-        SplitCase{"BlanksKept", " a \t\r\n\t", {" a \t", "\t"}},
-        SplitCase{"InvalidBytesKept", "\xFF\x80\xA0\xFD\r\n\x82", {"\xFF\x80\xA0\xFD", "\x82"}},
-        SplitCase{"LeadByteBeforeBreak", "\x81\n\x81\r\nx", {"\x81", "\x81", "x"}},
-        SplitCase{"ShiftJisKept", "\x96\xE2\x91\xE8/\x5C\r\n", {"\x96\xE2\x91\xE8/\x5C"}}),
+    testing::Values(SplitCase{"CrLf", "a\r\nb\r\n", {"a", "b"}}, SplitCase{"LfOnly", "a\nb\n", {"a", "b"}},
+                    SplitCase{"CrOnly", "a\rb\r", {"a", "b"}},
+                    SplitCase{"MixedEnds", "a\r\nb\nc\rd", {"a", "b", "c", "d"}},
+                    SplitCase{"LfCrLeavesEmptyLine", "a\n\rb", {"a", "", "b"}},
+                    SplitCase{"CrCrLfLeavesEmptyLine", "a\r\r\nb", {"a", "", "b"}},
+                    SplitCase{"EmptyLines", "\r\n\r\na\r\n\r\n", {"", "", "a", ""}},
+                    SplitCase{"LoneTerminator", "\n", {""}},
+                    SplitCase{"NoTerminatorAtEnd", "a\r\nlast", {"a", "last"}}, SplitCase{"Empty", "", {}},
+                    SplitCase{"NulInMiddle", "AB\0CD\r\nEF"s, {"AB"}},
+                    SplitCase{"NulAfterLineEnd", "AB\r\n\0CD\r\n"s, {"AB"}},
+                    SplitCase{"NulAtStart", "\0AB\r\n"s, {}},
+                    SplitCase{"NulBetweenCrAndLf", "AB\r\0\nCD"s, {"AB"}},
+                    // Bytes are kept as read: blanks, invalid Shift-JIS, a lead byte right before a break.
+                    SplitCase{"BlanksKept", " a \t\r\n\t", {" a \t", "\t"}},
+                    SplitCase{"InvalidBytesKept", "\xFF\x80\xA0\xFD\r\n\x82", {"\xFF\x80\xA0\xFD", "\x82"}},
+                    SplitCase{"LeadByteBeforeBreak", "\x81\n\x81\r\nx", {"\x81", "\x81", "x"}},
+                    SplitCase{"ShiftJisKept", "\x96\xE2\x91\xE8/\x5C\r\n", {"\x96\xE2\x91\xE8/\x5C"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LineListText, EveryLineEndsInCrLf) {

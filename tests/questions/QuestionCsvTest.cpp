@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "support/Files.h"
-#include "support/Lines.h"
 #include "questions/Cp932.h"
 #include "questions/Errors.h"
 #include "questions/QuestionCsv.h"
+#include "support/Files.h"
+#include "support/Lines.h"
 
 using questions::FilePath;
 using questions::sj;
@@ -64,7 +64,8 @@ class CsvImport : public testing::TestWithParam<ImportCase> {};
 
 TEST_P(CsvImport, MakesTheQuestionFilesLines) {
     const ImportCase& c = GetParam();
-    const questions::CsvImport got = questions::ReadQuestionCsv(FilePath::FromNative(written(c.file, c.bytes)));
+    const questions::CsvImport got =
+        questions::ReadQuestionCsv(FilePath::FromNative(written(c.file, c.bytes)));
     EXPECT_EQ(linesOf(got.lines), c.lines);
     EXPECT_EQ(got.records, (static_cast<int>(c.lines.size()) - 7) / 6);
     EXPECT_EQ(got.shortRows, c.shortRows);
@@ -76,37 +77,71 @@ TEST_P(CsvImport, MakesTheQuestionFilesLines) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, CsvImport,
     testing::Values(
-        ImportCase{"ShiftJisWithNameRow", "果物.csv",
+        ImportCase{"ShiftJisWithNameRow",
+                   "果物.csv",
                    sj("ヒント,問題,正答,誤答1,誤答2,誤答3\r\n果物,りんごは？,apple,orange,grape,peach\r\n"),
                    withHeader(sj("果物"), {S({"果物", "りんごは？", "apple", "orange", "grape", "peach"})}),
-                   {}, {}, 0, false},
-        ImportCase{"ShiftJisHalfWidthKatakana", "kana.CSV", sj("ｱ,ｲ,ｳ,ｴ,ｵ,ﾄｳ\r\n"),
-                   withHeader("kana", {S({"ｱ", "ｲ", "ｳ", "ｴ", "ｵ", "ﾄｳ"})}), {}, {}, 0, false},
-        ImportCase{"Utf8WithMarkQuotesAndBreaks", "marked.csv",
+                   {},
+                   {},
+                   0,
+                   false},
+        ImportCase{"ShiftJisHalfWidthKatakana",
+                   "kana.CSV",
+                   sj("ｱ,ｲ,ｳ,ｴ,ｵ,ﾄｳ\r\n"),
+                   withHeader("kana", {S({"ｱ", "ｲ", "ｳ", "ｴ", "ｵ", "ﾄｳ"})}),
+                   {},
+                   {},
+                   0,
+                   false},
+        ImportCase{"Utf8WithMarkQuotesAndBreaks",
+                   "marked.csv",
                    "\xEF\xBB\xBFhint,question,answer,wrong 1,wrong 2,wrong 3\r\n"
                    "\"a,b\",\"say \"\"hi\"\"\",\"two\r\nlines\",\"3\n4\r5\",/,\"\"\r\n",
-                   withHeader("marked", {{"a,b", "say \"hi\"", "two/lines", "3/4/5", "/", ""}}), {}, {}, 0, true},
-        ImportCase{"Utf8WithoutMarkOutsideShiftJis", "u.csv", "犬,dogは？,犬,猫〜,café,😀\n",
-                   withHeader("u", {{sj("犬"), sj("dogは？"), sj("犬"), sj("猫") + "\x81\x60", "caf?", "?"}}), {}, {},
-                   2, true},
-        ImportCase{"TabSeparatedWithEditorLabels", "tab.csv",
+                   withHeader("marked", {{"a,b", "say \"hi\"", "two/lines", "3/4/5", "/", ""}}),
+                   {},
+                   {},
+                   0,
+                   true},
+        ImportCase{"Utf8WithoutMarkOutsideShiftJis",
+                   "u.csv",
+                   "犬,dogは？,犬,猫〜,café,😀\n",
+                   withHeader("u", {{sj("犬"), sj("dogは？"), sj("犬"), sj("猫") + "\x81\x60", "caf?", "?"}}),
+                   {},
+                   {},
+                   2,
+                   true},
+        ImportCase{"TabSeparatedWithEditorLabels",
+                   "tab.csv",
                    "ヒント\t問 題\t正 答\t誤答１\t誤答２\t誤答３\nh\tq, with comma\tc\tw1\tw2\tw3\n",
-                   withHeader("tab", {{"h", "q, with comma", "c", "w1", "w2", "w3"}}), {}, {}, 0, true},
+                   withHeader("tab", {{"h", "q, with comma", "c", "w1", "w2", "w3"}}),
+                   {},
+                   {},
+                   0,
+                   true},
         // Rows 1 and 5 are short; row 2 has a seventh field that is left out; row 3's extra
         // fields are empty and lose nothing; row 4 is an empty line.
-        ImportCase{"ShortAndLongRows", "rows.csv",
+        ImportCase{"ShortAndLongRows",
+                   "rows.csv",
                    "h1,q1,c1\r\nh2,q2,c2,w,w,w,extra\r\nh3,q3,c3,w,w,w,,\r\n\r\nh5,q5,c5,w,w\r\n",
                    withHeader("rows", {{"h1", "q1", "c1", "", "", ""},
                                        {"h2", "q2", "c2", "w", "w", "w"},
                                        {"h3", "q3", "c3", "w", "w", "w"},
                                        {"h5", "q5", "c5", "w", "w", ""}}),
-                   {1, 5}, {2}, 0, false},
+                   {1, 5},
+                   {2},
+                   0,
+                   false},
         // Two known names are not enough to take a row of data for names, and only the
         // first row can be one.
-        ImportCase{"NoNameRow", "plain.csv", "hint,question,x,y,z,w\nHint,Question,Answer,Wrong1,Wrong2,Wrong3",
+        ImportCase{"NoNameRow",
+                   "plain.csv",
+                   "hint,question,x,y,z,w\nHint,Question,Answer,Wrong1,Wrong2,Wrong3",
                    withHeader("plain", {{"hint", "question", "x", "y", "z", "w"},
                                         {"Hint", "Question", "Answer", "Wrong1", "Wrong2", "Wrong3"}}),
-                   {}, {}, 0, false}),
+                   {},
+                   {},
+                   0,
+                   false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct BadCase {
@@ -131,21 +166,27 @@ TEST_P(CsvImportFails, NamesTheFileAndTheRow) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CsvImportFails,
-    testing::Values(
-        BadCase{"Empty", "", " には問題がありません"},
-        BadCase{"OnlyNames", "ヒント,問題,正答,誤答1,誤答2,誤答3\r\n", " には問題がありません"},
-        BadCase{"OnlyEmptyLines", "\r\n\n\r\n", " には問題がありません"},
-        BadCase{"UnterminatedQuote", "a,b,c,d,e,f\r\ng,\"h\r\ni,j\r\n",
-                " の 2 行目: 引用符 (\") で始まる項目が閉じられていません"},
-        BadCase{"Binary", std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16),
-                " の 3 行目: NUL 文字があります。ﾃｷｽﾄﾌｧｲﾙではありません"},
-        BadCase{"OneMegabyteField", "a,b\r\nc," + std::string(1 << 20, 'x') + "\r\n",
-                " の 2 行目: 項目が長すぎます (64 KB まで)"},
-        BadCase{"QuoteLeftOpenOnABigFile", "\"" + std::string(1 << 20, 'x'), " の 1 行目: 項目が長すぎます (64 KB まで)"},
-        BadCase{"ShiftJisAfterUtf8Mark", "\xEF\xBB\xBF" "a,b\r\n\"q\r\n\",x\r\n" + sj("漢字,y\r\n"),
-                " の 3 行目: UTF-8 として正しくないﾊﾞｲﾄがあります"},
-        BadCase{"Utf16", std::string("\xFF\xFE" "a\0,\0b\0", 8),
-                " は UTF-16 で書かれています。UTF-8 か Shift-JIS で保存してください"}),
+    testing::Values(BadCase{"Empty", "", " には問題がありません"},
+                    BadCase{"OnlyNames", "ヒント,問題,正答,誤答1,誤答2,誤答3\r\n", " には問題がありません"},
+                    BadCase{"OnlyEmptyLines", "\r\n\n\r\n", " には問題がありません"},
+                    BadCase{"UnterminatedQuote", "a,b,c,d,e,f\r\ng,\"h\r\ni,j\r\n",
+                            " の 2 行目: 引用符 (\") で始まる項目が閉じられていません"},
+                    BadCase{"Binary", std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16),
+                            " の 3 行目: NUL 文字があります。ﾃｷｽﾄﾌｧｲﾙではありません"},
+                    BadCase{"OneMegabyteField", "a,b\r\nc," + std::string(1 << 20, 'x') + "\r\n",
+                            " の 2 行目: 項目が長すぎます (64 KB まで)"},
+                    BadCase{"QuoteLeftOpenOnABigFile", "\"" + std::string(1 << 20, 'x'),
+                            " の 1 行目: 項目が長すぎます (64 KB まで)"},
+                    BadCase{"ShiftJisAfterUtf8Mark",
+                            "\xEF\xBB\xBF"
+                            "a,b\r\n\"q\r\n\",x\r\n" +
+                                sj("漢字,y\r\n"),
+                            " の 3 行目: UTF-8 として正しくないﾊﾞｲﾄがあります"},
+                    BadCase{"Utf16",
+                            std::string("\xFF\xFE"
+                                        "a\0,\0b\0",
+                                        8),
+                            " は UTF-16 で書かれています。UTF-8 か Shift-JIS で保存してください"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CsvImportOpen, AFileThatCannotBeReadIsTheUsualError) {
@@ -160,7 +201,8 @@ TEST(CsvFileName, ByExtensionInAnyCase) {
     EXPECT_FALSE(questions::IsCsvFileName(FilePath::FromNative("/a/b.kqb")));
     EXPECT_FALSE(questions::IsCsvFileName(FilePath::FromNative("/a/csv")));
     EXPECT_FALSE(questions::IsCsvFileName(FilePath::FromNative("/a.csv/b")));
-    EXPECT_EQ(questions::TitleFromFileName(FilePath::FromNative("/home/u/単語〜帳.v2.csv")), sj("単語～帳.v2"));
+    EXPECT_EQ(questions::TitleFromFileName(FilePath::FromNative("/home/u/単語〜帳.v2.csv")),
+              sj("単語～帳.v2"));
     EXPECT_EQ(questions::TitleFromFileName(FilePath::FromNative("/home/u/.csv")), ".csv");
 }
 
@@ -168,8 +210,8 @@ TEST(CsvFileName, ByExtensionInAnyCase) {
 
 TEST(CsvExport, WritesTheRecordsAfterTheNames) {
     // Header lines are not part of a table; a last group cut short is a shorter row.
-    const questions::LineList list = listOf({"Title", "12", sj("ＭＳ 明朝"), "10", "R", "", "", "h", "q/2", "c,1",
-                                             "say \"x\"", "", " w", sj("ヒント"), sj("問題")});
+    const questions::LineList list = listOf({"Title", "12", sj("ＭＳ 明朝"), "10", "R", "", "", "h", "q/2",
+                                             "c,1", "say \"x\"", "", " w", sj("ヒント"), sj("問題")});
     size_t unreadable = 99;
     EXPECT_EQ(questions::QuestionCsvText(list, unreadable),
               "\xEF\xBB\xBFヒント,問題,正答,誤答1,誤答2,誤答3\r\n"

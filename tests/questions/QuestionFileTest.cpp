@@ -16,9 +16,9 @@ using questions::LineList;
 
 struct CountCase {
     int32_t lines;
-    int32_t quizRecords;    // (Count - 7) / 6
-    int32_t editorRecords;  // (Count - Count mod 6 - 1) / 6
-    int32_t lastRecordLine; // Count - Count mod 6 - 5
+    int32_t quizRecords;     // (Count - 7) / 6
+    int32_t editorRecords;   // (Count - Count mod 6 - 1) / 6
+    int32_t lastRecordLine;  // Count - Count mod 6 - 5
 };
 
 // Well-formed files agree; a short last group, a short header and an empty list do not.
@@ -77,8 +77,8 @@ TEST(QuestionFile, MovingARecordToTheEndKeepsItsLineOrder) {
 TEST(QuestionFile, MovingAShortGroupTurnsTheLinesThatExist) {
     LineList list = Numbered(11);
     questions::MoveRecordToEnd(list, 7);
-    EXPECT_EQ(linesOf(list), (std::vector<std::string>{"L0", "L1", "L2", "L3", "L4", "L5", "L6", "L9", "L10",
-                                                       "L7", "L8"}));
+    EXPECT_EQ(linesOf(list),
+              (std::vector<std::string>{"L0", "L1", "L2", "L3", "L4", "L5", "L6", "L9", "L10", "L7", "L8"}));
     try {
         questions::MoveRecordToEnd(list, 11);
         ADD_FAILURE() << "no index error";

@@ -170,7 +170,7 @@ TEST_F(SafeFile, ALinkIsKeptAndTheFileItNamesIsWritten) {
     const LinkCase cases[] = {
         {"into-sub.txt", "sub/real.txt", "sub/real.txt"},  // relative, read from the link's folder
         {"sub/up.txt", "../real2.txt", "real2.txt"},
-        {"chain.txt", "into-sub.txt", "sub/real.txt"},     // a link to a link
+        {"chain.txt", "into-sub.txt", "sub/real.txt"},           // a link to a link
         {"dangling.txt", "sub/not-yet.txt", "sub/not-yet.txt"},  // the link gets its file
     };
     const std::string absolute = path("absolute.txt");
@@ -194,8 +194,8 @@ TEST_F(SafeFile, ALinkIsKeptAndTheFileItNamesIsWritten) {
 
     EXPECT_EQ(modeOf(path("sub/real.txt")), 0640u);
     EXPECT_EQ(modeOf(path("sub/not-yet.txt")), 0644u);
-    EXPECT_EQ(entries(), (std::vector<std::string>{"absolute.txt", "chain.txt", "dangling.txt", "into-sub.txt",
-                                                   "real2.txt", "sub"}));
+    EXPECT_EQ(entries(), (std::vector<std::string>{"absolute.txt", "chain.txt", "dangling.txt",
+                                                   "into-sub.txt", "real2.txt", "sub"}));
     EXPECT_EQ(entries("sub"), (std::vector<std::string>{"not-yet.txt", "real.txt", "up.txt"}));
 }
 

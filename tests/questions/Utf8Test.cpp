@@ -6,12 +6,12 @@
 #include <sstream>
 #include <string>
 
-#include "support/Lines.h"
-#include "support/Files.h"
 #include "questions/Cp932.h"
 #include "questions/Errors.h"
 #include "questions/Utf8Detect.h"
 #include "questions/Utf8QuestionFile.h"
+#include "support/Files.h"
+#include "support/Lines.h"
 
 using questions::FilePath;
 using questions::sj;
@@ -26,7 +26,9 @@ std::string fileBytes(const std::string& path) {
     return s.str();
 }
 
-std::string sample(const char* name) { return fileBytes(std::string(KIPTEST_TEST_DATA) + "/../../resources/samples/" + name); }
+std::string sample(const char* name) {
+    return fileBytes(std::string(KIPTEST_TEST_DATA) + "/../../resources/samples/" + name);
+}
 
 struct DetectCase {
     const char* name;
@@ -54,38 +56,42 @@ TEST_P(Utf8Detect, JudgesTheTextWholeAndInPieces) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Utf8Detect,
-    testing::Values(
-        DetectCase{"Empty", "", Utf8Verdict::NotUtf8},
-        DetectCase{"PureAscii", "Title\r\n12\r\n\r\n10\r\n", Utf8Verdict::NotUtf8},
-        // Real Shift-JIS question files: never asked about.
-        DetectCase{"SampleFile", sample("sample.kqb"), Utf8Verdict::NotUtf8},
-        DetectCase{"MinchoSampleFile", sample("mincho.kqb"), Utf8Verdict::NotUtf8},
-        DetectCase{"ShortShiftJis", sj("あ"), Utf8Verdict::NotUtf8},
-        DetectCase{"ShiftJisKanjiLine", sj("英単語テスト\r\n"), Utf8Verdict::NotUtf8},
-        DetectCase{"ShiftJisHalfWidthKatakana", sj("ｱｲｳｴｵ"), Utf8Verdict::NotUtf8},
-        DetectCase{"ShiftJisHalfWidthVoiced", sj("ﾃﾞｰﾀ"), Utf8Verdict::NotUtf8},
-        DetectCase{"ShiftJisKanjiPairValidOnlyToTheThirdByte", sj("漾院"), Utf8Verdict::NotUtf8},
-        // Two half-width katakana that happen to be UTF-8 ("ﾄｳ" is C4 B3, "ĳ"): no rule can
-        // tell, which is why the user is asked.
-        DetectCase{"ShiftJisThatIsAlsoUtf8", sj("ﾄｳ"), Utf8Verdict::Utf8},
-        DetectCase{"Utf8Japanese", "英単語テスト\r\nりんご\r\n", Utf8Verdict::Utf8},
-        DetectCase{"Utf8OneCharacter", "あ", Utf8Verdict::Utf8},
-        DetectCase{"Utf8LatinInAscii", "coffee\r\ncafé\r\n", Utf8Verdict::Utf8},
-        DetectCase{"Utf8FourByte", "a😀b", Utf8Verdict::Utf8},
-        DetectCase{"Utf8HalfWidthKatakana", "ｱｲｳ", Utf8Verdict::Utf8},
-        DetectCase{"MarkThenAscii", "\xEF\xBB\xBFTitle\r\n", Utf8Verdict::Utf8WithBom},
-        DetectCase{"MarkAlone", "\xEF\xBB\xBF", Utf8Verdict::Utf8WithBom},
-        DetectCase{"MarkThenJapanese", "\xEF\xBB\xBF問題\r\n", Utf8Verdict::Utf8WithBom},
-        DetectCase{"MarkThenShiftJis", "\xEF\xBB\xBF" "ab\r\n" + sj("問題"), Utf8Verdict::BrokenUtf8, 7},
-        DetectCase{"MarkThenCutOffCharacter", "\xEF\xBB\xBFx\xE3\x81", Utf8Verdict::BrokenUtf8, 4},
-        DetectCase{"Overlong", "a\xC0\x80", Utf8Verdict::NotUtf8},
-        DetectCase{"OverlongThreeBytes", "\xE0\x80\xAF", Utf8Verdict::NotUtf8},
-        DetectCase{"Surrogate", "\xED\xA0\x80", Utf8Verdict::NotUtf8},
-        DetectCase{"PastTheLastCodePoint", "\xF4\x90\x80\x80", Utf8Verdict::NotUtf8},
-        DetectCase{"CutOffAtTheEnd", "ok\xE3\x81", Utf8Verdict::NotUtf8},
-        DetectCase{"LineBreakInsideACharacter", "\xE3\r\n\x81\x82", Utf8Verdict::NotUtf8},
-        DetectCase{"EucJp", "\xA5\xC6\xA5\xB9\xA5\xC8", Utf8Verdict::NotUtf8},
-        DetectCase{"Latin1", "caf\xE9", Utf8Verdict::NotUtf8}),
+    testing::Values(DetectCase{"Empty", "", Utf8Verdict::NotUtf8},
+                    DetectCase{"PureAscii", "Title\r\n12\r\n\r\n10\r\n", Utf8Verdict::NotUtf8},
+                    // Real Shift-JIS question files: never asked about.
+                    DetectCase{"SampleFile", sample("sample.kqb"), Utf8Verdict::NotUtf8},
+                    DetectCase{"MinchoSampleFile", sample("mincho.kqb"), Utf8Verdict::NotUtf8},
+                    DetectCase{"ShortShiftJis", sj("あ"), Utf8Verdict::NotUtf8},
+                    DetectCase{"ShiftJisKanjiLine", sj("英単語テスト\r\n"), Utf8Verdict::NotUtf8},
+                    DetectCase{"ShiftJisHalfWidthKatakana", sj("ｱｲｳｴｵ"), Utf8Verdict::NotUtf8},
+                    DetectCase{"ShiftJisHalfWidthVoiced", sj("ﾃﾞｰﾀ"), Utf8Verdict::NotUtf8},
+                    DetectCase{"ShiftJisKanjiPairValidOnlyToTheThirdByte", sj("漾院"), Utf8Verdict::NotUtf8},
+                    // Two half-width katakana that happen to be UTF-8 ("ﾄｳ" is C4 B3, "ĳ"): no rule can
+                    // tell, which is why the user is asked.
+                    DetectCase{"ShiftJisThatIsAlsoUtf8", sj("ﾄｳ"), Utf8Verdict::Utf8},
+                    DetectCase{"Utf8Japanese", "英単語テスト\r\nりんご\r\n", Utf8Verdict::Utf8},
+                    DetectCase{"Utf8OneCharacter", "あ", Utf8Verdict::Utf8},
+                    DetectCase{"Utf8LatinInAscii", "coffee\r\ncafé\r\n", Utf8Verdict::Utf8},
+                    DetectCase{"Utf8FourByte", "a😀b", Utf8Verdict::Utf8},
+                    DetectCase{"Utf8HalfWidthKatakana", "ｱｲｳ", Utf8Verdict::Utf8},
+                    DetectCase{"MarkThenAscii", "\xEF\xBB\xBFTitle\r\n", Utf8Verdict::Utf8WithBom},
+                    DetectCase{"MarkAlone", "\xEF\xBB\xBF", Utf8Verdict::Utf8WithBom},
+                    DetectCase{"MarkThenJapanese", "\xEF\xBB\xBF問題\r\n", Utf8Verdict::Utf8WithBom},
+                    DetectCase{"MarkThenShiftJis",
+                               "\xEF\xBB\xBF"
+                               "ab\r\n" +
+                                   sj("問題"),
+                               Utf8Verdict::BrokenUtf8, 7},
+                    DetectCase{"MarkThenCutOffCharacter", "\xEF\xBB\xBFx\xE3\x81", Utf8Verdict::BrokenUtf8,
+                               4},
+                    DetectCase{"Overlong", "a\xC0\x80", Utf8Verdict::NotUtf8},
+                    DetectCase{"OverlongThreeBytes", "\xE0\x80\xAF", Utf8Verdict::NotUtf8},
+                    DetectCase{"Surrogate", "\xED\xA0\x80", Utf8Verdict::NotUtf8},
+                    DetectCase{"PastTheLastCodePoint", "\xF4\x90\x80\x80", Utf8Verdict::NotUtf8},
+                    DetectCase{"CutOffAtTheEnd", "ok\xE3\x81", Utf8Verdict::NotUtf8},
+                    DetectCase{"LineBreakInsideACharacter", "\xE3\r\n\x81\x82", Utf8Verdict::NotUtf8},
+                    DetectCase{"EucJp", "\xA5\xC6\xA5\xB9\xA5\xC8", Utf8Verdict::NotUtf8},
+                    DetectCase{"Latin1", "caf\xE9", Utf8Verdict::NotUtf8}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- question files --------------------------------------------------------------------------
@@ -117,11 +123,13 @@ TEST_F(Utf8QuestionFileTest, ConvertsEveryLineAndCountsWhatShiftJisLacks) {
     const FilePath path = FilePath::FromNative("x.kqb");
     // The mark leaves line 0; é and the emoji have no Shift-JIS code; 〜 as Japanese input
     // methods here type it (U+301C) becomes the wave dash Windows files hold.
-    questions::LineList list = listOf({"\xEF\xBB\xBF" "英単語", "12", "ＭＳ 明朝", "", "R", "", "", "ヒント",
-                                       "café/😀", "正解〜", "a,b", "ｱｲｳ", "?"});
+    questions::LineList list =
+        listOf({"\xEF\xBB\xBF"
+                "英単語",
+                "12", "ＭＳ 明朝", "", "R", "", "", "ヒント", "café/😀", "正解〜", "a,b", "ｱｲｳ", "?"});
     EXPECT_EQ(questions::ConvertUtf8Lines(list, path), 2u);
-    EXPECT_EQ(linesOf(list), (Lines{sj("英単語"), "12", sj("ＭＳ 明朝"), "", "R", "", "", sj("ヒント"), "caf?/?",
-                                    sj("正解") + "\x81\x60", "a,b", sj("ｱｲｳ"), "?"}));
+    EXPECT_EQ(linesOf(list), (Lines{sj("英単語"), "12", sj("ＭＳ 明朝"), "", "R", "", "", sj("ヒント"),
+                                    "caf?/?", sj("正解") + "\x81\x60", "a,b", sj("ｱｲｳ"), "?"}));
 }
 
 TEST_F(Utf8QuestionFileTest, BrokenTextNamesTheLineAndChangesNothing) {
@@ -131,7 +139,8 @@ TEST_F(Utf8QuestionFileTest, BrokenTextNamesTheLineAndChangesNothing) {
         questions::ConvertUtf8Lines(list, FilePath::FromNative("/tmp/bad.kqb"));
         FAIL() << "no error";
     } catch (const questions::EFileFormatError& e) {
-        EXPECT_EQ(std::string(e.what()), sj("ﾌｧｲﾙ /tmp/bad.kqb の 3 行目: UTF-8 として正しくないﾊﾞｲﾄがあります"));
+        EXPECT_EQ(std::string(e.what()),
+                  sj("ﾌｧｲﾙ /tmp/bad.kqb の 3 行目: UTF-8 として正しくないﾊﾞｲﾄがあります"));
     }
     EXPECT_EQ(linesOf(list), lines);
 }

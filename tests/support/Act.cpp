@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include <QtTest/qtestspontaneevent.h>
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QAction>
@@ -16,7 +17,6 @@
 #include <QTimer>
 #include <QTimerEvent>
 #include <QWheelEvent>
-#include <QtTest/qtestspontaneevent.h>
 
 #include "platform/Controls.h"
 #include "platform/Form.h"
@@ -109,10 +109,8 @@ void ClickInto(platform::Control& c) {
 void TypeInto(platform::Control& c, const std::string& utf8) {
     ClickInto(c);
     selectAll();
-    if (utf8.empty())
-        QTest::keyClick(focused(), Qt::Key_Delete);
-    else
-        typeText(QString::fromUtf8(utf8));
+    if (utf8.empty()) QTest::keyClick(focused(), Qt::Key_Delete);
+    else typeText(QString::fromUtf8(utf8));
 }
 
 void PasteInto(platform::Control& c, const std::string& utf8) {
@@ -132,8 +130,8 @@ void Wheel(platform::Control& c, int delta) {
     QWidget* under = w->childAt(middle);
     if (!under) under = w;
     const QPoint local = under->mapFrom(w, middle);
-    QWheelEvent e(local, under->mapToGlobal(local), QPoint(), QPoint(0, delta), Qt::NoButton,
-                  Qt::NoModifier, Qt::NoScrollPhase, false);
+    QWheelEvent e(local, under->mapToGlobal(local), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                  Qt::NoScrollPhase, false);
     QSpontaneKeyEvent::setSpontaneous(&e);  // as from the window system: it propagates
     qApp->notify(under, &e);
 }
@@ -160,7 +158,8 @@ void SetTextByAccessibility(platform::Control& c, const std::string& utf8) {
         QAccessibleInterface* parent = iface;
         iface = nullptr;
         for (int i = 0; i < parent->childCount(); ++i)
-            if (QAccessibleInterface* child = parent->child(i); child && child->editableTextInterface()) iface = child;
+            if (QAccessibleInterface* child = parent->child(i); child && child->editableTextInterface())
+                iface = child;
     }
     if (!iface || !iface->textInterface()) fail("the control offers no editable text to assistive tools");
     iface->editableTextInterface()->replaceText(0, iface->textInterface()->characterCount(),

@@ -57,4 +57,6 @@ QString DialogPath(const std::string& native);
 // before the application object is made.
 void UseOffscreenPlatform(const std::string& runtimeDir);
 // A file's name on disk, as a FilePath.
-inline questions::FilePath Native(const std::string& native) { return questions::FilePath::FromNative(native); }
+inline questions::FilePath Native(const std::string& native) {
+    return questions::FilePath::FromNative(native);
+}

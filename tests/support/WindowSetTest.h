@@ -8,8 +8,8 @@
 #include "forms/UKipt112.h"
 #include "forms/Unit1.h"
 #include "forms/Unit2.h"
-#include "support/FakeServices.h"
 #include "support/Act.h"
+#include "support/FakeServices.h"
 
 class WindowSetTest : public ::testing::Test {
 protected:

@@ -1,9 +1,9 @@
 // Test main: a Qt application on the offscreen platform, with the fake services installed.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <QString>
 #include <QtGlobal>
-#include <unistd.h>
 #include <memory>
 #include <string>
 
@@ -16,7 +16,9 @@ FakeServices* g_fake = nullptr;
 
 void quietHandler(QtMsgType type, const QMessageLogContext&, const QString& msg) {
     // Harmless under the offscreen platform; every other message is kept.
-    if (msg.contains(QLatin1String("propagateSizeHints")) || msg.contains(QLatin1String("does not support raise"))) return;
+    if (msg.contains(QLatin1String("propagateSizeHints")) ||
+        msg.contains(QLatin1String("does not support raise")))
+        return;
     if (type == QtFatalMsg) abort();
     fprintf(stderr, "%s\n", qPrintable(msg));
 }
