@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <initializer_list>
 
 namespace app {
 
@@ -30,44 +31,76 @@ void describe(QCommandLineParser& parser) {
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("Question file (.kqb) to open."),
                                  QStringLiteral("[FILE]"));
 }
-}  // namespace
 
-void AnswerInformationOptions(int argc, char** argv) {
-    // Before the application object exists, so that --help and --version work without a
-    // display (in a terminal, over ssh). Qt's own options are still in the list here, so a
-    // parse error is not reported yet: ParseCommandLine does that once Qt has taken them out.
-    QStringList args;
-    for (int i = 0; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
-    QCommandLineParser parser;
-    describe(parser);
-    parser.parse(args);
-    const bool help = parser.isSet(QStringLiteral("help"));
-    if (!help && !parser.isSet(QStringLiteral("version"))) return;
-    // A core application object needs no display; it names the executable in the usage.
-    QCoreApplication core(argc, argv);
-    if (help) parser.showHelp(0);
-    parser.showVersion();
+bool isOneOf(const QString& name, std::initializer_list<const char*> names) {
+    for (const char* n : names)
+        if (name == QLatin1String(n)) return true;
+    return false;
 }
 
-questions::FilePath ParseCommandLine(int argc, char** argv) {
+// The arguments without the options that Qt's application object takes for itself
+// (-platform offscreen, -style=fusion, --reverse, ...), which it would take out later:
+// everything else is ours to judge before any display is opened.
+QStringList withoutQtOptions(int argc, char** argv, QString& error) {
+    QStringList args;
+    if (argc > 0) args << QString::fromLocal8Bit(argv[0]);
+    for (int i = 1; i < argc; ++i) {
+        const QString arg = QString::fromLocal8Bit(argv[i]);
+        if (arg == QLatin1String("--")) {  // the rest are files, whatever they look like
+            for (; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
+            break;
+        }
+        QString name = arg.startsWith(QLatin1String("--")) ? arg.mid(2) : arg.mid(1);
+        if (!arg.startsWith(QLatin1Char('-')) || name.isEmpty()) {
+            args << arg;
+            continue;
+        }
+        const bool inlineValue = name.contains(QLatin1Char('='));
+        name = name.section(QLatin1Char('='), 0, 0);
+        if (isOneOf(name, {"platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry",
+                           "qwindowicon", "qwindowtitle", "session", "display", "geometry", "title", "name",
+                           "style", "stylesheet", "visual"})) {
+            if (inlineValue) continue;
+            if (i + 1 == argc) error = QStringLiteral("Missing value after '%1'.").arg(arg);
+            ++i;  // the value that follows is Qt's too
+            continue;
+        }
+        if (isOneOf(name,
+                    {"reverse", "widgetcount", "nograb", "dograb", "sync", "testability", "qmljsdebugger"}))
+            continue;
+        args << arg;
+    }
+    return args;
+}
+
+// The argument's own bytes: Qt's strings replace bytes that are not UTF-8 (a Latin-1 or
+// Shift-JIS name from an old archive) with U+FFFD, which names no file.
+std::string nativeArgument(const QString& file, int argc, char** argv) {
+    for (int i = argc - 1; i > 0; --i)
+        if (QString::fromLocal8Bit(argv[i]) == file) return argv[i];
+    return QFile::encodeName(file).toStdString();
+}
+}  // namespace
+
+questions::FilePath ReadCommandLine(int argc, char** argv) {
+    // A core application object needs no display; it names the executable in the usage. It
+    // is gone before the program makes its own.
+    int coreArgc = argc;
+    QCoreApplication core(coreArgc, argv);
     QCommandLineParser parser;
     describe(parser);
     // parse() rather than process(): process() ends a usage error with status 1.
-    // --help and --version were answered before the application object was made.
-    if (!parser.parse(QCoreApplication::arguments())) usageError(parser, parser.errorText());
+    QString qtError;
+    if (!parser.parse(withoutQtOptions(argc, argv, qtError))) usageError(parser, parser.errorText());
+    if (!qtError.isEmpty()) usageError(parser, qtError);
+    const bool help = parser.isSet(QStringLiteral("help"));
+    if (help) parser.showHelp(0);
+    if (parser.isSet(QStringLiteral("version"))) parser.showVersion();
     const QStringList files = parser.positionalArguments();
     if (files.size() > 1)
         usageError(parser, QStringLiteral("one question file at most, not %1").arg(files.size()));
     if (files.isEmpty()) return {};
-    // Qt's strings replace bytes that are not UTF-8 (a Latin-1 or Shift-JIS name from an old
-    // archive) with U+FFFD, which names no file; the argument itself still has them.
-    std::string native = QFile::encodeName(files.first()).toStdString();
-    for (int i = argc - 1; i > 0; --i) {
-        if (QFile::decodeName(argv[i]) == files.first()) {
-            native = argv[i];
-            break;
-        }
-    }
+    std::string native = nativeArgument(files.first(), argc, argv);
     // Named relative to where the program was started; the caption shows the whole path.
     std::error_code error;
     const std::filesystem::path absolute = std::filesystem::absolute(native, error);

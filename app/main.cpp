@@ -1,28 +1,27 @@
 // KipKip TEST: a timed four-choice quiz with result logs and a question file editor.
 #include "app/CommandLine.h"
-#include "app/WindowSet.h"
 #include "forms/UKipt112.h"
+#include "forms/WindowSet.h"
 #include "platform/Application.h"
 #include "platform/Errors.h"
 #include "platform/Form.h"
 
 int main(int argc, char** argv) {
-    app::AnswerInformationOptions(argc, argv);
+    const questions::FilePath startFile = app::ReadCommandLine(argc, argv);
     platform::Application::Initialize(argc, argv);
-    const questions::FilePath startFile = app::ParseCommandLine(argc, argv);
     // An error while the windows are made, outside any handler, is shown with the standard
     // error report and ends the program (with 0), instead of ending it silently.
     bool created = false;
     platform::Guarded([&] {
-        app::CreateWindowSet();
+        forms::CreateWindowSet();
         created = true;
     });
     if (!created) {
-        app::DestroyWindowSet();
+        forms::DestroyWindowSet();
         return 0;
     }
     if (!startFile.empty()) platform::Guarded([&] { kiptestmain->OpenFile(startFile); });
     platform::Application::Run();
-    app::DestroyWindowSet();
+    forms::DestroyWindowSet();
     return 0;
 }

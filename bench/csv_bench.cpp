@@ -23,9 +23,9 @@
 #include <string>
 #include <vector>
 
-#include "app/WindowSet.h"
 #include "bench/BankFile.h"
 #include "forms/UKipt112.h"
+#include "forms/WindowSet.h"
 #include "platform/Application.h"
 #include "platform/Services.h"
 #include "questions/Cp932.h"
@@ -119,7 +119,7 @@ int main(int argc, char** argv) {
     auto services = std::make_unique<FakeServices>();
     g_fake = services.get();
     platform::SetServices(std::move(services));
-    app::CreateWindowSet();
+    forms::CreateWindowSet();
     kiptestmain->Show();
 
     std::vector<double> ms;
@@ -148,7 +148,7 @@ int main(int argc, char** argv) {
     std::printf("%.3f %.3f %ld %ld %lld %d\n", ms[ms.size() / 2], first, growth, peak,
                 static_cast<long long>(std::filesystem::file_size(path)), records);
 
-    app::DestroyWindowSet();
+    forms::DestroyWindowSet();
     bench::RemoveFolder(dir);
     return 0;
 }

@@ -15,10 +15,10 @@
 #include <memory>
 #include <string>
 
-#include "app/WindowSet.h"
 #include "bench/BankFile.h"
 #include "forms/UKipt112.h"
 #include "forms/Unit2.h"
+#include "forms/WindowSet.h"
 #include "platform/Application.h"
 #include "platform/Form.h"
 #include "platform/Services.h"
@@ -91,11 +91,11 @@ int main(int argc, char** argv) {
     auto services = std::make_unique<FakeServices>();
     g_fake = services.get();
     platform::SetServices(std::move(services));
-    app::CreateWindowSet();
+    forms::CreateWindowSet();
 
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
-    app::DestroyWindowSet();  // the folder goes when the program ends
+    forms::DestroyWindowSet();  // the folder goes when the program ends
     return 0;
 }

@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/WindowSet.h"
 #include "forms/Kipedit.h"
 #include "forms/UKipt112.h"
+#include "forms/WindowSet.h"
 #include "platform/Application.h"
 #include "platform/Errors.h"
 #include "platform/Form.h"
@@ -30,7 +30,7 @@ void setUp() {
     auto f = std::make_unique<FakeServices>();
     g_fake = f.get();
     platform::SetServices(std::move(f));
-    app::CreateWindowSet();
+    forms::CreateWindowSet();
 }
 
 bool noBreaks(const questions::LineList& list) {

@@ -37,14 +37,25 @@ check version 0 out '^kiptest 1\.3$' -- --version
 check unknown_option 2 err "Unknown option 'bogus'" -- --bogus
 check unknown_option_shows_usage 2 err 'Usage: .*kiptest \[options\] \[FILE\]' -- --bogus
 check two_files 2 err 'one question file at most' -- a.kqb b.kqb
-# --help and --version need no display: a terminal or an ssh session has none.
-for opt in --version --help; do
-  if env -u QT_QPA_PLATFORM -u DISPLAY -u WAYLAND_DISPLAY timeout 20 "$kiptest" "$opt" >"$out" 2>"$err" &&
-      grep -Eq '^kiptest 1\.3$|Usage:' "$out"; then
+check missing_value 2 err "Missing value after '-platform'" -- a.kqb -platform
+check qt_option_is_not_a_file 0 out '^kiptest 1\.3$' -- -platform offscreen --version
+# Every answer that ends the program before a window opens needs no display: a terminal or
+# an ssh session has none, and an error must not turn into Qt's "could not connect to display".
+no_display() {  # no_display NAME STATUS PATTERN -- ARGS...: PATTERN must match stdout + stderr
+  local name=$1 want=$2 pattern=$3
+  shift 4
+  env -u QT_QPA_PLATFORM -u DISPLAY -u WAYLAND_DISPLAY timeout 20 "$kiptest" "$@" >"$out" 2>"$err"
+  local got=$?
+  if [ "$got" -eq "$want" ] && cat "$out" "$err" | grep -Eq -- "$pattern" && ! grep -q 'display' "$err"; then
     passed=$((passed + 1))
   else
-    echo "no_display $opt: failed"; cat "$out" "$err"; failed=$((failed + 1))
+    echo "no_display $name: exit $got, expected $want"; cat "$out" "$err"; failed=$((failed + 1))
   fi
-done
+}
+no_display version 0 '^kiptest 1\.3$' -- --version
+no_display help 0 'Usage:' -- --help
+no_display unknown_option 2 "Unknown option 'no-such-option'" -- --no-such-option
+no_display two_files 2 'one question file at most' -- a.kqb b.kqb
+no_display missing_value 2 "Missing value after '-style'" -- -style
 echo "command_line: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]

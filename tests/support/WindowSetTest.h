@@ -3,11 +3,11 @@
 // services reset (clock fixed, no dialog answers scripted).
 #include <gtest/gtest.h>
 
-#include "app/WindowSet.h"
 #include "forms/Kipedit.h"
 #include "forms/UKipt112.h"
 #include "forms/Unit1.h"
 #include "forms/Unit2.h"
+#include "forms/WindowSet.h"
 #include "support/Act.h"
 #include "support/FakeServices.h"
 
@@ -15,7 +15,7 @@ class WindowSetTest : public ::testing::Test {
 protected:
     void SetUp() override {
         fake().Reset();
-        app::CreateWindowSet();
+        forms::CreateWindowSet();
     }
-    void TearDown() override { app::DestroyWindowSet(); }
+    void TearDown() override { forms::DestroyWindowSet(); }
 };

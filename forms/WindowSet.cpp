@@ -1,4 +1,4 @@
-#include "app/WindowSet.h"
+#include "forms/WindowSet.h"
 
 #include "forms/Kipedit.h"
 #include "forms/UKipt112.h"
@@ -12,7 +12,7 @@ TAboutBox* AboutBox = nullptr;
 TForm2* Form2 = nullptr;
 TForm1* Form1 = nullptr;
 
-namespace app {
+namespace forms {
 
 void CreateWindowSet() {
     platform::Application::SetTitle(platform::sj("KipKip TEST ver1.3"));
@@ -39,4 +39,4 @@ void DestroyWindowSet() {
     kiptestmain = nullptr;
 }
 
-}  // namespace app
+}  // namespace forms

@@ -1,6 +1,6 @@
 #pragma once
 // The program's four windows, created once in order: main, version, result, editor.
-namespace app {
+namespace forms {
 
 // Sets the application title and creates the windows (the main window shown).
 void CreateWindowSet();
@@ -8,4 +8,4 @@ void CreateWindowSet();
 // editor, so it goes with the last of them, whichever order they go in.
 void DestroyWindowSet();
 
-}  // namespace app
+}  // namespace forms
