@@ -1,20 +1,17 @@
 // File names as the file system spells them: names with characters Shift-JIS lacks load and
 // save under exactly that name, and the windows show them in their CP932 form, "?" for what
 // CP932 cannot hold.
-#include <QApplication>
-#include <QDeadlineTimer>
 #include <QFileDialog>
 #include <QTest>
-#include <QTimer>
 
 #include <algorithm>
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/RealServices.h"
 #include "support/Lines.h"
+#include "support/Modal.h"
 #include "support/WindowSetTest.h"
 
 namespace {
@@ -201,27 +198,6 @@ protected:
         WindowSetTest::TearDown();
     }
 
-    // Acts on the file dialog once it is open: the press that opens it returns only when
-    // the dialog has been closed.
-    static void WhenDialogOpens(std::function<void(QFileDialog&)> act,
-                                QDeadlineTimer deadline = QDeadlineTimer(60000)) {
-        QTimer::singleShot(10, [act, deadline] {
-            for (QWidget* w : QApplication::topLevelWidgets()) {
-                if (auto* dialog = qobject_cast<QFileDialog*>(w); dialog && dialog->isVisible()) {
-                    act(*dialog);
-                    return;
-                }
-            }
-            // A loaded machine may take seconds to show the dialog; give up only after a
-            // minute, and then close whatever is modal so that the test ends instead of
-            // waiting for ever.
-            if (!deadline.hasExpired()) return WhenDialogOpens(act, deadline);
-            ADD_FAILURE() << "no file dialog opened";
-            if (QWidget* modal = QApplication::activeModalWidget())
-                QMetaObject::invokeMethod(modal, "reject");
-        });
-    }
-
     std::unique_ptr<platform::Services> saved_;
 };
 
@@ -233,13 +209,12 @@ TEST_F(RealDialogTest, ChosenNamesGoToTheFileSystemUntouched) {
 
     // The main window's Load: the user picks the file.
     QStringList filters;
-    WhenDialogOpens([&](QFileDialog& d) {
+    auto load = WhenFileDialogOpens([&](QFileDialog& d) {
         filters = d.nameFilters();
-        d.setDirectory(QString::fromStdString(folder));
-        d.selectFile(QStringLiteral("テスト〜1.kqb"));
-        QMetaObject::invokeMethod(&d, "accept");  // the Open or Save button
+        TypeFileName(opened);
     });
     Press(kiptestmain->BitBtn1);
+    ASSERT_TRUE(load->Answered());
     EXPECT_EQ(filters, (QStringList{"問題ﾌｧｲﾙ (*.kqb)", "問題ﾌｧｲﾙ (*.dat)", "CSV (*.csv)", "すべて (*)"}));
     EXPECT_EQ(kiptestmain->GetBankFileName().Native(), opened);
     EXPECT_EQ(linesOf(*kiptestmain->GetBank()), Split(SetText()));
@@ -251,12 +226,11 @@ TEST_F(RealDialogTest, ChosenNamesGoToTheFileSystemUntouched) {
     Form1->Show();
     QString startDir;
     QStringList startFiles;
-    WhenDialogOpens([&](QFileDialog& d) {
+    auto save = WhenFileDialogOpens([&](QFileDialog& d) {
         filters = d.nameFilters();
         startDir = d.directory().absolutePath();
         startFiles = d.selectedFiles();
-        d.selectFile(QStringLiteral("コピー〜2.kqb"));
-        QMetaObject::invokeMethod(&d, "accept");  // the Open or Save button
+        TypeFileName("コピー〜2.kqb");
     });
     Press(Form1->BitBtn3);
     EXPECT_EQ(filters,

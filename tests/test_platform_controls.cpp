@@ -1,5 +1,7 @@
 // The platform layer's rules: the handler guard and error report, disabled and hidden
 // controls, the timer's enable rule, the show rule, menu items, fonts and the label fit.
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QWidget>
@@ -83,18 +85,24 @@ TEST_F(PlatformTest, TimerEnableRule) {
     EXPECT_FALSE(Running(t));
     t.SetEnabled(true);
     EXPECT_TRUE(Running(t));
-    QTest::qWait(200);
+    // Some of the interval goes by (however slowly a loaded machine lets the loop run; a tick
+    // that falls due meanwhile starts a new interval, which is just as good).
+    for (QDeadlineTimer bound(10000); Remaining(t) > 800; QTest::qWait(20))
+        ASSERT_FALSE(bound.hasExpired()) << "the interval never ran down";
     t.SetEnabled(true);  // already running: the interval is not restarted
-    EXPECT_LT(Remaining(t), 900);
+    EXPECT_LE(Remaining(t), 800);
+    const int before = ticks;
     Tick(t);
-    EXPECT_EQ(ticks, 1);
+    EXPECT_EQ(ticks, before + 1);
     t.SetEnabled(false);
     EXPECT_FALSE(Running(t));
     Tick(t);  // a stopped timer does not tick
-    EXPECT_EQ(ticks, 1);
+    EXPECT_EQ(ticks, before + 1);
     QTest::qWait(100);
-    t.SetEnabled(true);  // a fresh interval
-    EXPECT_GT(Remaining(t), 900);
+    QElapsedTimer since;
+    since.start();
+    t.SetEnabled(true);  // a fresh interval: a whole second less what has passed since
+    EXPECT_GE(Remaining(t) + since.elapsed(), 990);
 }
 
 TEST_F(PlatformTest, ShowRunsTheShowingHandlerOnlyFromHidden) {

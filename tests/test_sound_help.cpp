@@ -5,7 +5,6 @@
 #include <QMessageBox>
 #include <QScrollBar>
 #include <QTextBrowser>
-#include <QTimer>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -15,6 +14,7 @@
 #include "platform/Desktop.h"
 #include "platform/Form.h"
 #include "support/FakeServices.h"
+#include "support/Modal.h"
 #include "support/WindowSetTest.h"
 
 namespace fs = std::filesystem;
@@ -212,23 +212,13 @@ TEST_F(HelpViewerTest, ShowsTheHelpFileAsHtmlInOneReusedWindow) {
 TEST_F(HelpViewerTest, AMissingFileIsReportedByName) {
     InTempFolder here;
     QString shown;
-    int polls = 0;
-    // The viewer's own box is modal: answer it from inside its loop, giving up after ~5 s.
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
-                shown = box->text();
-                box->accept();
-                return;
-            }
-        }
-        if (++polls > 500) poll.stop();
+    // The viewer's own box is modal: it is answered from inside its loop.
+    auto box = WhenOpen<QMessageBox>("the missing help file's message", [&](QMessageBox& b) {
+        shown = b.text();
+        b.accept();
     });
-    poll.start(10);
-
     platform::ShowHelpWindow("nohelp.hlp", platform::HELP_CONTENTS, kiptestmain);
-
+    ASSERT_TRUE(box->Answered());
     EXPECT_TRUE(shown.contains(QStringLiteral("nohelp.hlp"))) << shown.toStdString();
     EXPECT_EQ(helpWindow(), nullptr);
 }

@@ -3,15 +3,12 @@
 // bad files that change nothing, and CSV written by the editor.
 #include <QApplication>
 #include <QComboBox>
-#include <QDeadlineTimer>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,6 +16,7 @@
 #include "platform/Application.h"
 #include "platform/Errors.h"
 #include "platform/RealServices.h"
+#include "support/Modal.h"
 #include "test_quiz_support.h"
 
 using namespace quiz;
@@ -455,24 +453,6 @@ protected:
         WindowSetTest::TearDown();
     }
 
-    // Acts on the first visible top-level widget of type W once it is open: the click that
-    // opens it returns only when it has been closed. Gives up after a minute, closing
-    // whatever is modal, so that the test ends.
-    template <class W>
-    static void WhenOpen(std::function<void(W&)> act, QDeadlineTimer deadline = QDeadlineTimer(60000)) {
-        QTimer::singleShot(10, [act, deadline] {
-            for (QWidget* w : QApplication::topLevelWidgets()) {
-                if (auto* found = qobject_cast<W*>(w); found && found->isVisible()) {
-                    act(*found);
-                    return;
-                }
-            }
-            if (!deadline.hasExpired()) return WhenOpen<W>(act, deadline);
-            ADD_FAILURE() << "nothing opened";
-            if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
-        });
-    }
-
     static QPushButton* Button(QMessageBox& box, const char* utf8) {
         for (QAbstractButton* b : box.buttons())
             if (b->text() == QString::fromUtf8(utf8)) return qobject_cast<QPushButton*>(b);
@@ -486,7 +466,7 @@ protected:
 TEST_F(RealBoxTest, YesByMouseConvertsNoByEscapeKeepsTheBytes) {
     const std::string path = Written("typed.kqb", Joined(kTyped));
     QString shown;
-    WhenOpen<QMessageBox>([&](QMessageBox& box) {
+    auto yes = WhenOpen<QMessageBox>("the question whether to convert", [&](QMessageBox& box) {
         shown = box.text();
         EXPECT_EQ(box.icon(), QMessageBox::Question);
         QPushButton* yes = Button(box, "はい(&Y)");
@@ -494,15 +474,17 @@ TEST_F(RealBoxTest, YesByMouseConvertsNoByEscapeKeepsTheBytes) {
         QTest::mouseClick(yes, Qt::LeftButton);
     });
     LoadPath(path);
+    ASSERT_TRUE(yes->Answered());
     EXPECT_TRUE(shown.startsWith(QString::fromStdString("ﾌｧｲﾙ " + path + " は UTF-8 で書かれています。")))
         << shown.toStdString();
     EXPECT_EQ(BankLines(*kiptestmain->GetBank()), kTypedSj);
 
-    WhenOpen<QMessageBox>([](QMessageBox& box) {
+    auto no = WhenOpen<QMessageBox>("the question whether to convert", [](QMessageBox& box) {
         EXPECT_NE(Button(box, "いいえ(&N)"), nullptr);
         QTest::keyClick(&box, Qt::Key_Escape);
     });
     LoadPath(path);
+    ASSERT_TRUE(no->Answered());
     EXPECT_EQ(BankLines(*kiptestmain->GetBank()), kTyped);
     EXPECT_TRUE(fake().Errors().empty());
 }
@@ -510,16 +492,18 @@ TEST_F(RealBoxTest, YesByMouseConvertsNoByEscapeKeepsTheBytes) {
 // In Qt's own save dialog, choosing the file type "CSV (*.csv)" gives a typed name the
 // extension .csv, so the file is written as CSV.
 TEST_F(RealBoxTest, ChoosingTheCsvTypeNamesTheFileCsv) {
-    const std::string folder = TempDir();
+    const std::string set = Written("set.kqb", Joined(NumberedSet(1)));
+    const std::string folder = set.substr(0, set.rfind('/'));
     Click(kiptestmain->N3);
-    fake().dialogAnswers.push_back(DialogPath(Written("set.kqb", Joined(NumberedSet(1)))));
+    fake().dialogAnswers.push_back(DialogPath(set));
     Click(Form1->BitBtn2);
 
     services_->realDialog = true;
     QStringList filters;
-    WhenOpen<QFileDialog>([&](QFileDialog& d) {
+    QString startDir;
+    auto save = WhenFileDialogOpens([&](QFileDialog& d) {
         filters = d.nameFilters();
-        d.setDirectory(QString::fromStdString(folder));
+        startDir = d.directory().absolutePath();
         auto* types = d.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
         auto* name = d.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         ASSERT_TRUE(types && name);
@@ -528,11 +512,11 @@ TEST_F(RealBoxTest, ChoosingTheCsvTypeNamesTheFileCsv) {
         QTest::keyClick(types, Qt::Key_Down);
         EXPECT_EQ(types->currentText(), QStringLiteral("CSV (*.csv)"));
         name->setFocus();
-        name->selectAll();
-        QTest::keyClicks(name, QStringLiteral("words"));
-        QTest::keyClick(name, Qt::Key_Return);
+        TypeFileName("words");
     });
     Click(Form1->BitBtn3);
+    ASSERT_TRUE(save->Answered());
+    EXPECT_EQ(startDir, QString::fromStdString(folder));
     EXPECT_EQ(filters,
               (QStringList{"問題ファイル (*.kqb)", "問題ファイル (*.dat)", "CSV (*.csv)", "すべて (*)"}));
     EXPECT_EQ(ReadFile(folder + "/words.csv"),

@@ -113,6 +113,11 @@ void TypeInto(platform::Control& c, const std::string& utf8) {
     else typeText(QString::fromUtf8(utf8));
 }
 
+void TypeAtFocus(const std::string& utf8) {
+    selectAll();
+    typeText(QString::fromUtf8(utf8));
+}
+
 void PasteInto(platform::Control& c, const std::string& utf8) {
     QGuiApplication::clipboard()->setText(QString::fromUtf8(utf8));
     ClickInto(c);

@@ -45,6 +45,10 @@ void ClickInto(platform::Control& c);
 // carry their text, as a keyboard layout or an input method delivers them.
 void TypeInto(platform::Control& c, const std::string& utf8);
 
+// Selects the whole text of the widget that has the keyboard focus now and types `utf8` over
+// it key by key, as TypeInto does: for windows the program does not own (a file dialog).
+void TypeAtFocus(const std::string& utf8);
+
 // Clicks into the field, selects its whole text and pastes `utf8` from the clipboard (Ctrl+V).
 void PasteInto(platform::Control& c, const std::string& utf8);
 
