@@ -9,6 +9,8 @@ pkgs=(
   fonts-ipafont-gothic fonts-ipafont-mincho fontconfig libfontconfig-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev libxcb1-dev
   xvfb openbox xdotool imagemagick x11-utils python3 desktop-file-utils dbus-daemon
+  # the format test lays the sources out as .clang-format says
+  clang-format
   # the fuzz targets build with clang's libFuzzer and its sanitizer runtimes
   clang libclang-rt-14-dev
   "$@"
