@@ -24,6 +24,8 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+# The program's study history and settings stay in the work folder.
+export XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config"
 "$bin/linelist_bench" --bank-dir="$work" --generate-only
 bank="$work/bank-100MB.kqb"
 bank_bytes=$(stat -c %s "$bank")
