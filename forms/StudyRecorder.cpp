@@ -49,7 +49,7 @@ questions::HistoryStore* StudyRecorder::Store() {
     path_ = questions::HistoryPath(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
     try {
         questions::HistoryStore::Opening opening;
-        store_ = questions::HistoryStore::Open(path_, opening);
+        store_ = questions::HistoryStore::Open(path_, opening, damageSeen_);
         if (!opening.movedAside.empty())
             Note(sj("学習記録のファイルが壊れていたので、そのまま別の名前で残し、新しい記録を始めました。") +
                      "\r\n" + sj("元のファイル: ") + shownPath(opening.movedAside),
@@ -78,7 +78,9 @@ void StudyRecorder::Failed(const HistoryError& e) {
              "\r\n" + reasonText(e),
          kCannotWrite);
     if (e.kind() == HistoryError::Kind::Damaged) {
-        // Opened afresh at the next answer: the damaged file is then moved aside.
+        // Opened afresh, every page checked, at the next answer: the damaged file is then
+        // moved aside.
+        damageSeen_ = true;
         store_.reset();
         tried_ = false;
         storeIds_.clear();

@@ -84,6 +84,7 @@ private:
 
     bool recording_ = true;
     bool tried_ = false;
+    bool damageSeen_ = false;
     std::unique_ptr<questions::HistoryStore> store_;
     std::string path_;
     std::string file_;   // the loaded file's path as recorded (absolute)

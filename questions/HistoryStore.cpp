@@ -119,7 +119,7 @@ int64_t scalar(sqlite3* db, const char* sql) {
 }
 
 // Opens and checks the database; HistoryError (Damaged) when it is none or a broken one.
-sqlite3* openChecked(const std::string& path, bool& readOnly) {
+sqlite3* openChecked(const std::string& path, bool& readOnly, bool checkPages) {
     if (!looksLikeDatabase(path)) throw HistoryError(HistoryError::Kind::Damaged, "not an SQLite database");
     Connection c;
     int rc = sqlite3_open_v2(path.c_str(), &c.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
@@ -137,7 +137,9 @@ sqlite3* openChecked(const std::string& path, bool& readOnly) {
     sqlite3_busy_timeout(c.db, kBusyMilliseconds);
     const int64_t version = scalar(c.db, "PRAGMA user_version");
     readOnly = version > HistoryStore::kVersion;
-    // A quick look through every page: a damaged file is found now, not in mid-round.
+    // The schema is read by now, so a damaged header or schema has shown itself.
+    if (!checkPages) return c.release();
+    // A look through every page: a damaged file is found now, not in mid-round.
     sqlite3_stmt* s = nullptr;
     check(c.db, sqlite3_prepare_v2(c.db, "PRAGMA quick_check(1)", -1, &s, nullptr));
     rc = sqlite3_step(s);
@@ -214,7 +216,7 @@ std::string HistoryStore::AsideName(const std::string& path, const std::string& 
     return name;
 }
 
-std::unique_ptr<HistoryStore> HistoryStore::Open(const std::string& path, Opening& opening) {
+std::unique_ptr<HistoryStore> HistoryStore::Open(const std::string& path, Opening& opening, bool checkPages) {
     opening = Opening();
     if (path.empty()) throw HistoryError(HistoryError::Kind::Other, "no home folder to keep it in");
     std::error_code ec;
@@ -227,7 +229,7 @@ std::unique_ptr<HistoryStore> HistoryStore::Open(const std::string& path, Openin
     bool readOnly = false;
     sqlite3* db = nullptr;
     try {
-        db = openChecked(path, readOnly);
+        db = openChecked(path, readOnly, checkPages);
     } catch (const HistoryError& e) {
         if (e.kind() != HistoryError::Kind::Damaged) throw;
         // Kept byte for byte under a new name, with its journal, for the user to look at or
@@ -240,7 +242,7 @@ std::unique_ptr<HistoryStore> HistoryStore::Open(const std::string& path, Openin
             if (std::filesystem::exists(from)) std::rename(from.c_str(), (aside + suffix).c_str());
         }
         opening.movedAside = aside;
-        db = openChecked(path, readOnly);
+        db = openChecked(path, readOnly, false);
     }
     std::unique_ptr<HistoryStore> store(new HistoryStore(db, path, readOnly));
     opening.readOnly = readOnly;
@@ -404,20 +406,22 @@ std::vector<RoundFigures> HistoryStore::Rounds(const std::string& file) {
 }
 
 FileSummary HistoryStore::Summary(const std::string& file) {
+    // Every answer counts in its round (the same transaction writes both), so the rounds
+    // give the count without reading a million answers; min and max each take one step
+    // along the index.
     FileSummary sum;
-    Statement r(db_, "SELECT count(*) FROM rounds WHERE file = ?1");
+    Statement r(db_, "SELECT count(*), coalesce(sum(questions), 0) FROM rounds WHERE file = ?1");
     r.Bind(1, file);
-    if (r.Step()) sum.rounds = r.Int(0);
-    Statement a(
-        db_,
-        "SELECT count(*), coalesce(min(answered_at), ''), coalesce(max(answered_at), '') FROM answers "
-        "WHERE file = ?1");
-    a.Bind(1, file);
-    if (a.Step()) {
-        sum.answers = a.Int(0);
-        sum.first = a.Text(1);
-        sum.last = a.Text(2);
+    if (r.Step()) {
+        sum.rounds = r.Int(0);
+        sum.answers = r.Int(1);
     }
+    Statement first(db_, "SELECT coalesce(min(answered_at), '') FROM answers WHERE file = ?1");
+    first.Bind(1, file);
+    if (first.Step()) sum.first = first.Text(0);
+    Statement last(db_, "SELECT coalesce(max(answered_at), '') FROM answers WHERE file = ?1");
+    last.Bind(1, file);
+    if (last.Step()) sum.last = last.Text(0);
     return sum;
 }
 

@@ -72,7 +72,10 @@ public:
     // Opens the database at `path` (folders made as needed), creating it if there is none.
     // A file that is not a database, or is a damaged one, is renamed aside (with its WAL
     // file) and a fresh one is made. HistoryError (Other) when it cannot be opened or made.
-    static std::unique_ptr<HistoryStore> Open(const std::string& path, Opening& opening);
+    // `checkPages` reads every page first (PRAGMA quick_check), half a second on a million
+    // answers: worth it once damage has shown itself, too slow for every first load.
+    static std::unique_ptr<HistoryStore> Open(const std::string& path, Opening& opening,
+                                              bool checkPages = true);
     ~HistoryStore();
     HistoryStore(const HistoryStore&) = delete;
     HistoryStore& operator=(const HistoryStore&) = delete;
