@@ -201,9 +201,20 @@ void TForm1::BitBtn7Click() {
 
 void TForm1::BitBtn5Click() {
     if (EditLine < EditBank->Count()) {
+        // A record whose question line or correct answer changes takes its study history along.
+        const bool record = EditLine >= questions::kFirstRecordLine &&
+                            EditLine + questions::kCorrectOffset < EditBank->Count();
+        const std::string oldQuestion = record ? EditBank->Get(EditLine + questions::kQuestionOffset) : "";
+        const std::string oldCorrect = record ? EditBank->Get(EditLine + questions::kCorrectOffset) : "";
         EditBank->Put(questions::kTitleLine, Edit1.Text());
         const auto texts = GroupTexts();
         for (int32_t i = 0; i < 6; ++i) EditBank->Put(EditLine + i, texts[static_cast<size_t>(i)]);
+        if (record && kiptestmain) {
+            kiptestmain->History().RecordChanged(EditFileName, oldQuestion, oldCorrect,
+                                                 EditBank->Get(EditLine + questions::kQuestionOffset),
+                                                 EditBank->Get(EditLine + questions::kCorrectOffset));
+            kiptestmain->History().TellProblems(this);
+        }
     }
     ShowRecord();
 }

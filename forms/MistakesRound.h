@@ -21,11 +21,16 @@
 
 class MistakesRound {
 public:
+    using Record = std::array<std::string, questions::kRecordLineCount>;
+
     // A round over the whole file begins.
     void BeginRound();
     // A round of the records on offer begins: the round's list is made from `bank`'s header
     // (empty lines where it is short) and those records, in the order they were missed.
     void BeginReplay(const questions::LineList& bank);
+    // A round of `records` (the weakest, from the study history), made and played exactly
+    // as a round of the records on offer.
+    void BeginReplayOf(const questions::LineList& bank, std::vector<Record> records);
     // The record starting at line `first` of `list` was answered wrong or timed out. A
     // record cut short (by the editor) is not remembered: it could not be set again.
     void Missed(const questions::LineList& list, int32_t first);
@@ -39,17 +44,19 @@ public:
     // Whether the round begun last is a round of missed records (after a load or conversion
     // any round goes on over the file).
     bool Replaying() const { return replaying_; }
+    // Whether that round is one of the weakest records rather than of the last round's misses.
+    bool ReplayingWeakest() const { return replaying_ && weakest_; }
     // The list that round plays over, and how many records it set.
     questions::LineList& Lines() { return lines_; }
     const questions::LineList& Lines() const { return lines_; }
     int32_t Size() const { return size_; }
 
 private:
-    using Record = std::array<std::string, questions::kRecordLineCount>;
     std::vector<Record> missing_;  // in the round under way, in the order missed
     std::set<Record> seen_;        // the same records, to find one missed again
     std::vector<Record> offered_;  // missed in the round that ended last
     questions::LineList lines_;
     int32_t size_ = 0;
     bool replaying_ = false;
+    bool weakest_ = false;
 };

@@ -1,6 +1,7 @@
 #include "forms/UKipt112.h"
 
 #include "forms/FileCommands.h"
+#include "forms/History.h"
 #include "forms/Kipedit.h"
 #include "forms/Unit1.h"
 #include "forms/Unit2.h"
@@ -105,6 +106,8 @@ Tkiptestmain::Tkiptestmain() : platform::Form(design()) {
 
     gotokiroku.SetChecked(true);
     OfferMistakes();
+    kirokuwonokosu.SetChecked(history_.Recording());
+    OfferWeakest();
 
     SetTabOrder({&Btn1, &Btn2, &Btn3, &Btn4, &BitBtn3, &BitBtn4});
 
@@ -134,9 +137,15 @@ Tkiptestmain::Tkiptestmain() : platform::Form(design()) {
     gotokiroku.OnClick = [this] { gotokirokuClick(); };
     zenkiroku.OnClick = [this] { zenkirokuClick(); };
     gotosaishutsudai.OnClick = [this] { gotosaishutsudaiClick(); };
+    nigate.OnClick = [this] { nigateClick(); };
+    gakushukiroku.OnClick = [this] { gakushukirokuClick(); };
+    kirokuwonokosu.OnClick = [this] { kirokuwonokosuClick(); };
 }
 
-Tkiptestmain::~Tkiptestmain() { FormClose(); }
+Tkiptestmain::~Tkiptestmain() {
+    historyWindow_.reset();
+    FormClose();
+}
 
 // ---- creation, destruction, simple commands -----------------------------------------------
 
@@ -184,6 +193,7 @@ void Tkiptestmain::LoadChosenFile() {
     const platform::Bytes notice = forms::ReadQuestionFile(*Bank, BankFileName, *this);
     Mistakes.Forget();
     OfferMistakes();
+    history_.FileLoaded(BankFileName, Bank->Count() > 0 ? Bank->Get(questions::kTitleLine) : std::string());
     SetCaption("KipTEST " + BankFileName.Shown());
 
     RoundOver = 0;
@@ -235,6 +245,9 @@ void Tkiptestmain::LoadChosenFile() {
     Memo1.SetText(Bank->Get(questions::kTitleLine));
     // The record mode stays as the menu marks show it.
     forms::TellAfterwards(notice, *this);
+    history_.HasMisses(*Bank);
+    OfferWeakest();
+    history_.TellProblems(this);
 }
 
 void Tkiptestmain::SetQuestionsPerRound(int32_t minLines, int32_t perRound) {
@@ -274,6 +287,8 @@ void Tkiptestmain::N2Click() {
     CurrentLine = questions::kFirstRecordLine;
     PoolLineCount = Bank->Count();
     Label6.SetCaption(DecimalText(questions::RecordCount(Bank->Count())));
+    history_.HasMisses(*Bank);
+    OfferWeakest();
 }
 
 // ---- drawing and showing a question -------------------------------------------------------
@@ -308,6 +323,7 @@ void Tkiptestmain::ShowQuestion() {
         buttons[k]->SetCaption(Lines().Get(CurrentLine + questions::kCorrectOffset + (PickIndex + k) % 4));
 
     Timer1.SetEnabled(true);
+    history_.QuestionShown();
 }
 
 // ---- answering, time limit, hint and pause ------------------------------------------------
@@ -324,7 +340,15 @@ void Tkiptestmain::AnswerClick(platform::Button& button) {
     if (chosen == CorrectAnswer()) MarkCorrect();
     else MarkWrong();
     Label7.SetCaption(kCorrectLabel + CorrectAnswer());
+    RecordVerdict(chosen == CorrectAnswer() ? questions::Verdict::Correct : questions::Verdict::Wrong,
+                  chosen);
     NextQuestion();
+    history_.TellProblems(this);
+}
+
+void Tkiptestmain::RecordVerdict(questions::Verdict verdict, const std::optional<std::string>& chosen) {
+    history_.Answered(Lines().Get(CurrentLine + questions::kQuestionOffset), CorrectAnswer(), chosen,
+                      verdict);
 }
 
 std::string Tkiptestmain::CorrectAnswer() const {
@@ -398,8 +422,10 @@ void Tkiptestmain::TimeOut() {
     Label5.SetCaption(sj("時間切れ"));
     AppendEntry(Verdict::TimeOut);
     Mistakes.Missed(Lines(), CurrentLine);
+    RecordVerdict(questions::Verdict::TimeOut, std::nullopt);
     Label8.SetCaption(DecimalText(TimeLimit));
     NextQuestion();
+    history_.TellProblems(this);
 }
 
 void Tkiptestmain::LockAnswers() {
@@ -437,6 +463,7 @@ void Tkiptestmain::NextQuestion() {
         Mistakes.BeginRound();
         OfferMistakes();
         NewRound();
+        OfferWeakest();
         return;
     }
 
@@ -446,6 +473,7 @@ void Tkiptestmain::NextQuestion() {
         ++AnsweredCount;
         ShowQuestion();
         Mistakes.EndRound();
+        history_.RoundEnds();
         // A round of missed records that missed none of them has nothing left to set again,
         // and says so between the two score lines, in place of the blank line: the question
         // area has room for four lines, and a fifth would scroll the percentage out of sight.
@@ -467,6 +495,7 @@ void Tkiptestmain::NextQuestion() {
         Form2->Show();
         LockAnswers();
         BitBtn3.SetEnabled(true);
+        OfferWeakest();
         return;
     }
 
@@ -483,6 +512,7 @@ void Tkiptestmain::NextQuestion() {
     Timer1.SetEnabled(true);
     ShowQuestion();
     BitBtn3.SetEnabled(false);
+    OfferWeakest();
 }
 
 void Tkiptestmain::NewRound() {
@@ -494,6 +524,9 @@ void Tkiptestmain::NewRound() {
     K.SetCaption(Lines().Get(questions::kTitleLine));
     for (platform::Button* b : {&Btn1, &Btn2, &Btn3, &Btn4}) b->SetEnabled(true);
     RoundOver = 0;
+    history_.RoundBegins(Mistakes.ReplayingWeakest() ? questions::RoundKind::Weakest
+                         : Mistakes.Replaying()      ? questions::RoundKind::Mistakes
+                                                     : questions::RoundKind::Normal);
     ShowQuestion();
     TickCount = 0;
     Timer1.SetEnabled(true);
@@ -504,15 +537,50 @@ void Tkiptestmain::NewRound() {
 
 void Tkiptestmain::gotosaishutsudaiClick() {
     if (!Mistakes.CanReplay()) return;
-    // As Start begins a round, but over the records the last round missed, in a list of
-    // their own: the file keeps its lines and their order.
+    Mistakes.BeginReplay(*Bank);
+    StartReplay();
+}
+
+void Tkiptestmain::StartReplay() {
+    // As Start begins a round, but over the records set aside, in a list of their own: the
+    // file keeps its lines and their order.
     Label5.font().SetColor(platform::Color::Blue);
     EntryCount = 0;
     Label5.SetCaption(sj("判定"));
-    Mistakes.BeginReplay(*Bank);
     OfferMistakes();
     NewRound();
+    OfferWeakest();
     Btn1.SetFocus();
 }
 
 void Tkiptestmain::OfferMistakes() { gotosaishutsudai.SetEnabled(Mistakes.CanReplay()); }
+
+// ---- the study history --------------------------------------------------------------------
+
+void Tkiptestmain::OfferWeakest() {
+    const bool betweenRounds = RoundOver != 0 || AnsweredCount < 0;
+    nigate.SetEnabled(history_.HasFile() && betweenRounds && history_.KnownMisses());
+}
+
+void Tkiptestmain::nigateClick() {
+    if (!nigate.Enabled()) return;
+    // The same lines the history window ranks: the file as the quiz holds it now.
+    std::vector<MistakesRound::Record> records = history_.WeakestRecords(*Bank, QuestionsPerRound);
+    history_.TellProblems(this);
+    if (records.empty()) {
+        OfferWeakest();
+        return;
+    }
+    Mistakes.BeginReplayOf(*Bank, std::move(records));
+    StartReplay();
+}
+
+void Tkiptestmain::gakushukirokuClick() {
+    if (!historyWindow_) historyWindow_ = std::make_unique<THistoryForm>();
+    historyWindow_->ShowFor(*this);
+}
+
+void Tkiptestmain::kirokuwonokosuClick() {
+    history_.SetRecording(!history_.Recording());
+    kirokuwonokosu.SetChecked(history_.Recording());
+}

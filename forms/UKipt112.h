@@ -4,8 +4,11 @@
 #include <memory>
 
 #include "forms/MistakesRound.h"
+#include "forms/StudyRecorder.h"
 #include "platform/Form.h"
 #include "questions/LineList.h"
+
+class THistoryForm;
 
 class Tkiptestmain : public platform::Form {
 public:
@@ -39,6 +42,9 @@ public:
     void gotokirokuClick();
     void zenkirokuClick();
     void gotosaishutsudaiClick();
+    void nigateClick();
+    void gakushukirokuClick();
+    void kirokuwonokosuClick();
 
     // Controls. Containers and the menu come before what they hold.
     platform::MainMenu MainMenu1{*this};
@@ -47,6 +53,9 @@ public:
     platform::MenuItem N2{MFile, platform::sj("変換")};
     platform::MenuItem N3{MFile, platform::sj("編 集")};
     platform::MenuItem gotosaishutsudai{MFile, platform::sj("誤答を再出題(&R)")};
+    platform::MenuItem nigate{MFile, platform::sj("苦手な問題を出題(&W)")};
+    platform::MenuItem gakushukiroku{MFile, platform::sj("学習記録(&H)…")};
+    platform::MenuItem kirokuwonokosu{MFile, platform::sj("学習記録を残す")};
     platform::MenuItem Close1{MFile, platform::sj("&Close")};
     platform::MenuItem MondaiSu1{MainMenu1, platform::sj("出題数(&M)")};
     platform::MenuItem N101{MondaiSu1, platform::sj("10")};
@@ -114,6 +123,12 @@ public:
     const platform::Bytes& GetCorrectText() const { return CorrectText; }
     const platform::Bytes& GetAnsweredText() const { return AnsweredText; }
 
+    // The study history of every answer, and its window (made when first opened).
+    StudyRecorder& History() { return history_; }
+    THistoryForm* HistoryWindow() const { return historyWindow_.get(); }
+    // The weakest round is on offer when the loaded file has a question missed, between rounds.
+    void OfferWeakest();
+
     // A question file named on the command line: loaded exactly as a confirmed Load would.
     void OpenFile(const questions::FilePath& path);
 
@@ -133,6 +148,10 @@ private:
     void TimeOut();
     void NewRound();       // a new round over the list the round plays over
     void OfferMistakes();  // the mistakes command is on offer when there are some to set
+    void StartReplay();    // a round of the records the mistakes round holds
+    // The verdict goes into the study history; what goes wrong there is told after the
+    // question has moved on.
+    void RecordVerdict(questions::Verdict verdict, const std::optional<std::string>& chosen);
 
     // The list the round plays over: the file, or during a round of missed records that
     // round's own list. Questions per round likewise.
@@ -160,6 +179,8 @@ private:
     int32_t RecordAll = 0;
     int32_t EntryCount = 0;
     MistakesRound Mistakes;
+    StudyRecorder history_;
+    std::unique_ptr<THistoryForm> historyWindow_;
 };
 
 extern Tkiptestmain* kiptestmain;

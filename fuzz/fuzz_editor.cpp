@@ -23,6 +23,7 @@ void setUp() {
     if (done) return;
     done = true;
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    UsePrivateUserFolders();  // the editor's Change reaches the study history
     static int argc = 1;
     static char arg0[] = "fuzz_editor";
     static char* argv[] = {arg0, nullptr};

@@ -24,6 +24,8 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+# The program's study history and settings stay in the work folder.
+export XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config"
 "$bin/linelist_bench" --bank-dir="$work" --generate-only
 bank="$work/bank-100MB.kqb"
 bank_bytes=$(stat -c %s "$bank")
@@ -160,6 +162,36 @@ if command -v Xvfb >/dev/null && command -v xdotool >/dev/null && command -v xdp
     "$(awk -v s="$bank_bytes" 'BEGIN { printf "%.1f", s / 1048576 }')" 1.5 MiB
 else
   echo "no X display (Xvfb, xdpyinfo, xdotool, xcb): start-up and memory not measured" >&2
+fi
+
+# ---- Study history ---------------------------------------------------------------------------
+
+# With a million answers recorded: a question's cycle recording against the same cycle not
+# recording (the difference is what recording adds, target under 1 ms), the history window
+# opened on 1,000 questions against its budget of 300 ms, and start-up with that history
+# against start-up with none (the database is not opened at start-up).
+echo "study history benchmark" >&2
+"$bin/history_bench" --benchmark_out="$work/history.csv" --benchmark_out_format=csv >&2
+hb="$work/history.csv"
+h_on=$(bench_ms "$hb" AnswerCycleHistory/1/iterations:3000/repeats:5)
+h_off=$(bench_ms "$hb" AnswerCycleHistory/0/iterations:3000/repeats:5)
+row "question cycle: recording vs not (1M answers)" "$h_on" "$h_off" "" ms
+row "  recording's share vs 1 ms" "$(awk -v a="$h_on" -v b="$h_off" 'BEGIN { printf "%.6f", a - b }')" 1 1 ms
+row "history window, 1k questions x 1M answers" \
+  "$(bench_ms "$hb" OpenHistoryWindow/iterations:5/repeats:3)" 300 1 ms
+if [ -n "${DISPLAY:-}" ] && [ -x "$bin/mapwatch" ]; then
+  hist_home="$work/history-home"
+  mkdir -p "$hist_home/data/kiptest"
+  # The same million answers, made by the benchmark above in its own folder: made again here.
+  "$bin/history_bench" --keep-history="$hist_home/data" >/dev/null 2>&1 || true
+  hstarts=$("${session[@]}" bash -c '
+    bin=$1 kip=$2 runs=$3 home=$4
+    for ((i = 0; i < runs; i++)); do
+      echo "none $(XDG_DATA_HOME="$home/empty" "$bin/mapwatch" -- "$kip" | cut -d" " -f1)"
+      echo "full $(XDG_DATA_HOME="$home/data" "$bin/mapwatch" -- "$kip" | cut -d" " -f1)"
+    done' _ "$bin" "$build/kiptest" "$runs" "$hist_home" 2>/dev/null)
+  hstart_of() { awk -v p="$1" '$1 == p { print $2 }' <<<"$hstarts" | median; }
+  row "start-up with 1M answers vs none" "$(hstart_of full)" "$(hstart_of none)" 1.05 ms
 fi
 
 # ---- Table -----------------------------------------------------------------------------------

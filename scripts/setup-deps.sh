@@ -6,6 +6,8 @@ pkgs=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev libgl-dev
   libcanberra-dev sound-theme-freedesktop
+  # the study history: SQLite's C library; the command-line shell for the tests
+  libsqlite3-dev sqlite3
   fonts-ipafont-gothic fonts-ipafont-mincho fontconfig libfontconfig-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev libxcb1-dev
   xvfb openbox xdotool imagemagick x11-utils python3 desktop-file-utils dbus-daemon

@@ -52,10 +52,12 @@ wait_window() {
 }
 
 # start_program PROGRAM [ARGS...]: starts the program in the background with a private
-# runtime folder under $WORK; its output goes to $WORK/app.log.
+# runtime, data and configuration folders under $WORK; its output goes to $WORK/app.log.
 start_program() {
   export XDG_RUNTIME_DIR="$WORK/runtime"
   mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+  # The study history and the settings go to $WORK, never to the user's own.
+  export XDG_DATA_HOME="$WORK/data" XDG_CONFIG_HOME="$WORK/config"
   "$@" >>"$WORK/app.log" 2>&1 &
   APP_PID=$!
 }

@@ -1,6 +1,7 @@
 #include "support/FakeServices.h"
 
 #include <QFile>
+#include <QSettings>
 
 #include <cstdlib>
 #include <filesystem>
@@ -52,7 +53,19 @@ void FakeServices::ShellExecute(const std::string& verb, const std::string& targ
 
 QString DialogPath(const std::string& native) { return QFile::decodeName(QByteArray::fromStdString(native)); }
 
+void UsePrivateUserFolders() {
+    const std::string dir = TempDir();
+    setenv("XDG_DATA_HOME", (dir + "/data").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (dir + "/config").c_str(), 1);
+}
+
+void FreshUserData() {
+    setenv("XDG_DATA_HOME", (TempDir() + "/data").c_str(), 1);
+    QSettings(QStringLiteral("kiptest"), QStringLiteral("kiptest")).clear();
+}
+
 void UseOffscreenPlatform(const std::string& runtimeDir) {
+    UsePrivateUserFolders();
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     if (std::getenv("XDG_RUNTIME_DIR")) return;
     std::filesystem::create_directories(runtimeDir);

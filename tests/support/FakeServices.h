@@ -52,9 +52,15 @@ inline std::string S(const char* utf8) { return platform::sj(utf8); }
 // The path Qt's dialog gives for a file whose name on disk is `native`.
 QString DialogPath(const std::string& native);
 
+// The user's data and settings folders ($XDG_DATA_HOME, $XDG_CONFIG_HOME) moved to fresh
+// temporary ones, so that no test or benchmark reads or writes the user's study history or
+// settings. FreshUserData gives the next test an empty history and the default settings.
+void UsePrivateUserFolders();
+void FreshUserData();
 // Runs the windows on Qt's offscreen platform, with `runtimeDir` (made, and private to the
-// user) as the runtime folder Qt wants, unless the environment already names them. Call it
-// before the application object is made.
+// user) as the runtime folder Qt wants, unless the environment already names them; the
+// user's folders private too (UsePrivateUserFolders). Call it before the application object
+// is made.
 void UseOffscreenPlatform(const std::string& runtimeDir);
 // A file's name on disk, as a FilePath.
 inline questions::FilePath Native(const std::string& native) {

@@ -1,6 +1,6 @@
 #pragma once
 // A fixture that makes the program's four windows afresh for each test, with the fake
-// services reset (clock fixed, no dialog answers scripted).
+// services reset (clock fixed, no dialog answers scripted) and an empty study history.
 #include <gtest/gtest.h>
 
 #include "forms/Kipedit.h"
@@ -15,6 +15,7 @@ class WindowSetTest : public ::testing::Test {
 protected:
     void SetUp() override {
         fake().Reset();
+        FreshUserData();
         forms::CreateWindowSet();
     }
     void TearDown() override { forms::DestroyWindowSet(); }
