@@ -36,7 +36,7 @@ while [ $# -gt 0 ]; do
   shift
 done
 
-all=$(cd "$root/fuzz/corpus" && ls)
+all=$(cd "$root/fuzz/corpus" && echo *)
 if [ ${#chosen[@]} -gt 0 ]; then
   targets="${chosen[*]}"
   for t in $targets; do
