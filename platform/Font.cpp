@@ -2,10 +2,13 @@
 
 namespace platform {
 
+// Applying a font lays the control's text out again; the windows set the same style over and
+// over (the editor on every record it shows), so only a real change is passed on.
 void Font::changed() {
     if (onChange_) onChange_();
 }
 void Font::SetName(const Bytes& faceName) {
+    if (faceName == name_) return;
     name_ = faceName;
     changed();
 }
@@ -15,22 +18,26 @@ int Font::Size() const {
 }
 void Font::SetSize(int points) {
     const long long px = (static_cast<long long>(points) * 96 + (points >= 0 ? 36 : -36)) / 72;
-    heightPx_ = static_cast<int>(px < 0 ? -px : px);
-    changed();
+    SetHeight(static_cast<int>(px < 0 ? -px : px));
 }
 void Font::SetHeight(int pixels) {
-    heightPx_ = pixels < 0 ? -pixels : pixels;
+    const int height = pixels < 0 ? -pixels : pixels;
+    if (height == heightPx_) return;
+    heightPx_ = height;
     changed();
 }
 void Font::SetBold(bool on) {
+    if (on == bold_) return;
     bold_ = on;
     changed();
 }
 void Font::SetItalic(bool on) {
+    if (on == italic_) return;
     italic_ = on;
     changed();
 }
 void Font::SetColor(Color c) {
+    if (c == color_) return;
     color_ = c;
     changed();
 }

@@ -1,6 +1,7 @@
 #include "questions/QuestionCsv.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -227,14 +228,20 @@ CsvImport ReadQuestionCsv(const FilePath& path) {
     const auto cannotOpen = [&] { return EFOpenError(path.Shown()); };
     Fd fd(::open(path.Native().c_str(), O_RDONLY | O_CLOEXEC));
     if (fd.get() < 0) throw cannotOpen();
-    std::unique_ptr<char[]> buf(new char[kPiece + 4]);
+    // A small file gets a buffer of its own size (a file that grows meanwhile is still read
+    // whole, a piece at a time); the four bytes over hold a character cut off at a piece's end.
+    struct stat st {};
+    const uint64_t fileSize =
+        ::fstat(fd.get(), &st) == 0 && st.st_size > 0 ? static_cast<uint64_t>(st.st_size) : 0;
+    const size_t pieceSize = static_cast<size_t>(std::clamp<uint64_t>(fileSize, 4096, kPiece));
+    std::unique_ptr<char[]> buf(new char[pieceSize + 4]);
 
     // First reading: the encoding, the first bytes, and the line breaks that bound the size.
     Utf8Scanner scan;
     uint64_t total = 0, breaks = 0;
     unsigned char first[2] = {};
     for (;;) {
-        const ssize_t n = readSome(fd.get(), buf.get(), kPiece);
+        const ssize_t n = readSome(fd.get(), buf.get(), pieceSize);
         if (n < 0) throw cannotOpen();
         if (n == 0) break;
         const std::string_view piece(buf.get(), static_cast<size_t>(n));
@@ -276,7 +283,7 @@ CsvImport ReadQuestionCsv(const FilePath& path) {
     bool atStart = true;
     try {
         for (;;) {
-            const size_t want = static_cast<size_t>(std::min<uint64_t>(kPiece, stopAt - pos));
+            const size_t want = static_cast<size_t>(std::min<uint64_t>(pieceSize, stopAt - pos));
             const ssize_t n = want > 0 ? readSome(fd.get(), buf.get() + carry, want) : 0;
             if (n < 0) throw cannotOpen();
             pos += static_cast<uint64_t>(n);
