@@ -100,7 +100,7 @@ row "question cycle, 10k records vs a frame" "$(bench_ms "$wb" AnswerCycle/10000
 # at the first opening against the file's size.
 csv="$work/questions-100k.csv"; "$bin/csv_bench" --generate="$csv"
 read -r csv_ms _ _ csv_peak_kib csv_bytes _ <<<"$("$bin/csv_bench" "$csv" 2>/dev/null)"
-row "open 100k-row CSV vs wc -l (target 1 s)" "$csv_ms" "$(time_ms wc -l "$csv")" "" ms
+row "open 100k-row CSV vs wc -l (target 1 s)" "$csv_ms" "$(time_ms wc-csv "wc -l $(printf %q "$csv")")" "" ms
 row "CSV open: peak memory growth vs file" "$(awk -v k="$csv_peak_kib" 'BEGIN { printf "%.1f", k / 1024 }')" \
   "$(awk -v s="$csv_bytes" 'BEGIN { printf "%.1f", s / 1048576 }')" 2 MiB
 
