@@ -23,13 +23,6 @@ class MistakesRoundTest : public WindowSetTest {};
 
 platform::MenuItem& Item() { return kiptestmain->gotosaishutsudai; }
 
-// Number k of the record on show, read off the question area ("qk"), whichever list the
-// round plays over; 0 when no record's question is on show.
-int Shown() {
-    const std::string text = kiptestmain->Memo1.Text();
-    return text.size() > 1 && text[0] == 'q' ? std::atoi(text.c_str() + 1) : 0;
-}
-
 // Whether the round goes on at its i-th question. One that does not end within 50 questions
 // fails the test rather than running on.
 bool InRound(int i) {
@@ -37,18 +30,6 @@ bool InRound(int i) {
     if (i < 50) return true;
     ADD_FAILURE() << "the round does not end";
     return false;
-}
-
-// Presses the button that holds (or does not hold) the shown record's correct answer.
-void AnswerShown(bool correctly) {
-    const std::string correct = "c" + std::to_string(Shown());
-    for (platform::Button* b : AnswerButtons()) {
-        if ((b->Caption() == correct) == correctly) {
-            Click(*b);
-            return;
-        }
-    }
-    ADD_FAILURE() << "no such answer button";
 }
 
 // Lets the question on show run out.

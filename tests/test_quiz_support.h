@@ -1,6 +1,7 @@
 #pragma once
 // Question files for the main window's tests, and small helpers to drive a round.
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <set>
 #include <string>
@@ -107,6 +108,26 @@ inline std::vector<std::string> Captions() {
 // Presses the first answer button whose caption is (or is not) the correct answer.
 inline void Answer(bool correctly) {
     const std::string correct = CorrectOnShow();
+    for (platform::Button* b : AnswerButtons()) {
+        if ((b->Caption() == correct) == correctly) {
+            Click(*b);
+            return;
+        }
+    }
+    ADD_FAILURE() << "no such answer button";
+}
+
+// Number k of the record on show, read off the question area ("qk"), whichever list the
+// round plays over; 0 when no record's question is on show.
+inline int Shown() {
+    const std::string text = kiptestmain->Memo1.Text();
+    return text.size() > 1 && text[0] == 'q' ? std::atoi(text.c_str() + 1) : 0;
+}
+
+// Presses the button that holds (or does not hold) the correct answer of the record on show,
+// whichever list the round plays over.
+inline void AnswerShown(bool correctly) {
+    const std::string correct = "c" + std::to_string(Shown());
     for (platform::Button* b : AnswerButtons()) {
         if ((b->Caption() == correct) == correctly) {
             Click(*b);

@@ -16,20 +16,7 @@ using namespace quiz;
 
 namespace {
 
-// The address sanitizer keeps freed memory in quarantine and adds its own: resident memory
-// then says nothing about the program, so the bound is not checked there.
-#if defined(__SANITIZE_ADDRESS__)
-#define KIPTEST_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define KIPTEST_ASAN 1
-#endif
-#endif
-#ifdef KIPTEST_ASAN
-constexpr bool kMemoryMeasurable = false;
-#else
-constexpr bool kMemoryMeasurable = true;
-#endif
+constexpr bool kMemoryMeasurable = kResidentMemoryMeasurable;
 
 const std::string kListErrorPrefix = S("ﾘｽﾄのｲﾝﾃﾞｯｸｽが範囲を超えています (");
 

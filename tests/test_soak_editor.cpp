@@ -18,23 +18,10 @@ using namespace editor;
 
 namespace {
 
-// The address sanitizer keeps freed memory in quarantine and adds its own: resident memory
-// then says nothing about the program, so the bound is not checked there, and a shorter
-// session does for the leak check.
-#if defined(__SANITIZE_ADDRESS__)
-#define KIPTEST_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define KIPTEST_ASAN 1
-#endif
-#endif
-#ifdef KIPTEST_ASAN
-constexpr bool kMemoryMeasurable = false;
-constexpr long kSteps = 20000;
-#else
-constexpr bool kMemoryMeasurable = true;
-constexpr long kSteps = 100000;
-#endif
+// Under the address sanitizer resident memory is not bounded, and a shorter session does for
+// the leak check.
+constexpr bool kMemoryMeasurable = kResidentMemoryMeasurable;
+constexpr long kSteps = kMemoryMeasurable ? 100000 : 20000;
 constexpr long kSampleEvery = 1000;
 // Caches (fonts, glyphs, the allocator's own pools) fill during the first steps; from then
 // on the program may not grow by more than this, whatever the number of steps.

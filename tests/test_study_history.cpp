@@ -50,25 +50,6 @@ void Exec(const std::string& sql) {
     sqlite3_close(db);
 }
 
-// Number k of the record on show, read off the question area ("qk") whichever list the round
-// plays over.
-int Shown() {
-    const std::string text = kiptestmain->Memo1.Text();
-    return text.size() > 1 && text[0] == 'q' ? std::atoi(text.c_str() + 1) : 0;
-}
-
-// Presses a button that holds (or does not hold) the shown record's correct answer.
-void AnswerShown(bool correctly) {
-    const std::string correct = "c" + std::to_string(Shown());
-    for (platform::Button* b : AnswerButtons()) {
-        if ((b->Caption() == correct) == correctly) {
-            Click(*b);
-            return;
-        }
-    }
-    ADD_FAILURE() << "no such answer button";
-}
-
 // Plays a round to its end: the i-th question answered wrong when `wrong(i)`, the others right.
 template <class F>
 void PlayRound(F wrong) {
