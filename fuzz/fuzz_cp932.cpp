@@ -25,9 +25,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string in(reinterpret_cast<const char*>(data), size);
     const std::string decoded = questions::cp932ToUtf8(in);
     if (!validUtf8(decoded)) abort();
-    std::string expected = decoded;
-    for (size_t pos; (pos = expected.find("\xEF\xBF\xBD")) != std::string::npos;)
-        expected.replace(pos, 3, "?");
+    // One pass: a replacement character is three bytes in, "?" out.
+    std::string expected;
+    expected.reserve(decoded.size());
+    for (size_t pos = 0; pos < decoded.size();) {
+        if (pos + 2 < decoded.size() && decoded[pos] == '\xEF' && decoded[pos + 1] == '\xBF' &&
+            decoded[pos + 2] == '\xBD') {
+            expected += '?';
+            pos += 3;
+        } else {
+            expected += decoded[pos++];
+        }
+    }
     if (questions::cp932ToUtf8(questions::utf8ToCp932(decoded)) != expected) abort();
     // Arbitrary bytes read as UTF-8 never break the encoder either.
     (void)questions::utf8ToCp932(in);
