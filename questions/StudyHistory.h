@@ -89,7 +89,7 @@ int32_t RatePercent(int64_t correct, int64_t answers);
 
 // Where the history lives: $XDG_DATA_HOME/kiptest/history.sqlite3, or
 // $HOME/.local/share/kiptest/history.sqlite3 when XDG_DATA_HOME is unset or empty (or not
-// absolute, as the base directory specification asks). Empty when neither is usable.
+// absolute, which XDG says to ignore). Empty when neither is usable.
 std::string HistoryPath(const char* xdgDataHome, const char* home);
 
 // A path made absolute and tidied (no "." or ".." parts), so that a file opened by different
