@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 #include <set>
-#include <unordered_set>
 #include <utility>
 
 #include "platform/Application.h"
