@@ -1,8 +1,11 @@
 // One question through the real main window, on banks of a thousand, a hundred thousand
 // and a million records: an answer button's handler gives the verdict, writes the log
 // entry, moves the finished record to the end of the bank and shows the next question.
+// With --bank-dir, also the main window's Load of the files bank-1MB.kqb and bank-100MB.kqb
+// there (as linelist_bench makes them): the check for UTF-8, the reading of the lines and
+// the window's showing of the file, as a user's Load does them.
 //
-//   window_bench [benchmark flags]
+//   window_bench [--bank-dir=DIR] [benchmark flags]
 //
 // The windows run on Qt's offscreen platform with the tests' stand-in services: the file
 // dialog answers with the bank's path, sounds and message boxes are only noted, the clock is
@@ -10,6 +13,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -67,6 +71,16 @@ void AnswerCycle(benchmark::State& state) {
     benchmark::DoNotOptimize(questions);
 }
 
+// The main window's Load of a file already written: the dialog answers with its path.
+void WindowLoad(benchmark::State& state, const std::string& path) {
+    for (auto _ : state) {
+        g_fake->Reset();
+        g_fake->dialogAnswers.push_back(DialogPath(path));
+        kiptestmain->BitBtn1Click();
+    }
+    state.SetLabel(std::to_string(kiptestmain->GetBank()->Count()) + " lines");
+}
+
 }  // namespace
 
 FakeServices& fake() { return *g_fake; }
@@ -83,6 +97,23 @@ BENCHMARK(AnswerCycle)
     ->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
+    // Our own flag first; the rest belongs to the benchmark library.
+    std::string bankDir;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--bank-dir=", 11) != 0) continue;
+        bankDir = argv[i] + 11;
+        for (int j = i; j + 1 < argc; ++j) argv[j] = argv[j + 1];
+        --argc;
+        --i;
+    }
+    for (int mb : {1, 100}) {
+        if (bankDir.empty()) break;
+        const std::string path = bankDir + "/bank-" + std::to_string(mb) + "MB.kqb";
+        benchmark::RegisterBenchmark(("WindowLoad/" + std::to_string(mb)).c_str(), WindowLoad, path)
+            ->Repetitions(5)
+            ->ReportAggregatesOnly(true)
+            ->Unit(benchmark::kMillisecond);
+    }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     g_dir = TempDir();

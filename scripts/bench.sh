@@ -62,6 +62,7 @@ row() { rows+=("$1|$2|$3|$4|$5"); }
 
 q_bank=$(printf %q "$bank") q_copy=$(printf %q "$work/copy.kqb")
 wc_ms=$(time_ms wc "wc -l $q_bank")
+wc1_ms=$(time_ms wc-1MB "wc -l $(printf %q "$work/bank-1MB.kqb")")
 cp_ms=$(time_ms cp "cp $q_bank $q_copy")
 cp_sync_ms=$(time_ms cp-sync "cp $q_bank $q_copy && sync $q_copy")
 rm -f "$work/copy.kqb"
@@ -72,13 +73,18 @@ echo "line list benchmarks" >&2
 "$bin/linelist_bench" --bank-dir="$work" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
   --benchmark_out="$work/linelist.csv" --benchmark_out_format=csv >&2
 echo "main window benchmark" >&2
-"$bin/window_bench" --benchmark_out="$work/window.csv" --benchmark_out_format=csv >&2
+"$bin/window_bench" --bank-dir="$work" --benchmark_out="$work/window.csv" --benchmark_out_format=csv >&2
 
 ll="$work/linelist.csv"
-row "load 100 MB vs wc -l" "$(bench_ms "$ll" Load/100)" "$wc_ms" 1.5 ms
+wb="$work/window.csv"
+# Loading as a user does it: the main window's Load, which also looks for UTF-8 and shows
+# the file; then the line list's own part of it.
+row "load 100 MB, main window vs wc -l" "$(bench_ms "$wb" WindowLoad/100)" "$wc_ms" 1.3 ms
+row "load 100 MB, line list vs wc -l" "$(bench_ms "$ll" Load/100)" "$wc_ms" 1.3 ms
+row "load 1 MB, main window vs wc -l" "$(bench_ms "$wb" WindowLoad/1)" "$wc1_ms" "" ms
 row "save 100 MB (fsync) vs cp" "$(bench_ms "$ll" Save/100)" "$cp_ms" 1.5 ms
 row "save 100 MB, fsync off, vs cp" "$(bench_ms "$ll" SaveNoSync/100)" "$cp_ms" "" ms
-row "save 100 MB (fsync) vs cp + sync" "$(bench_ms "$ll" Save/100)" "$cp_sync_ms" "" ms
+row "save 100 MB (fsync) vs cp + sync" "$(bench_ms "$ll" Save/100)" "$cp_sync_ms" 1.1 ms
 # The line list's share of a question alone (reading the record, moving its six lines). Its
 # bytes are in the cache on a small bank and a memory fetch away on a big one, so this ratio
 # shows the memory hierarchy rather than work that grows with the bank.
@@ -87,7 +93,6 @@ row "question, list part: 100k vs 1k records" "$(bench_ms "$ll" QuestionCycle/10
 row "question, list part: 1M vs 100k records" "$(bench_ms "$ll" QuestionCycle/1000000)" "$(bench_ms "$ll" QuestionCycle/100000)" "" ms
 row "editor Move: 1M vs 1k records" "$(bench_ms "$ll" EditorMove/1000000)" "$(bench_ms "$ll" EditorMove/1000)" "" ms
 row "editor Add: 1M vs 1k records" "$(bench_ms "$ll" EditorAdd/1000000/manual_time)" "$(bench_ms "$ll" EditorAdd/1000/manual_time)" "" ms
-wb="$work/window.csv"
 # A question's full cycle: the answer, its log entry, NextQuestion's move of six lines and
 # ShowQuestion, through the real main window.
 row "question cycle, main window: 1M vs 1k" "$(bench_ms "$wb" AnswerCycle/1000000/iterations:3000/repeats:5)" \
@@ -154,12 +159,13 @@ if command -v Xvfb >/dev/null && command -v xdotool >/dev/null && command -v xdp
   wait_window "KipTEST .*bank-100MB" 120 >/dev/null
   sleep 2
   kip_kib=$(rss_kib "$pid")
+  grep -E '^(RssAnon|RssFile|RssShmem)' "/proc/$pid/status" | tr -s ' \t' ' ' | paste -sd' ' >&2
   kill "$pid"
   app_pid=
   echo "resident: bare window $bare_kib KiB, program with the bank $kip_kib KiB" >&2
   row "memory above bare window vs file size" \
     "$(awk -v k="$kip_kib" -v b="$bare_kib" 'BEGIN { printf "%.1f", (k - b) / 1024 }')" \
-    "$(awk -v s="$bank_bytes" 'BEGIN { printf "%.1f", s / 1048576 }')" 1.5 MiB
+    "$(awk -v s="$bank_bytes" 'BEGIN { printf "%.1f", s / 1048576 }')" 1.2 MiB
 else
   echo "no X display (Xvfb, xdpyinfo, xdotool, xcb): start-up and memory not measured" >&2
 fi
