@@ -66,15 +66,18 @@ Bytes ReadQuestionFile(questions::LineList& list, const questions::FilePath& pat
         list = std::move(import.lines);
         return importNotice(import);
     }
-    if (!questions::IsUtf8(questions::ScanFileForUtf8(path)) || !askToConvert(path, owner)) {
-        list.LoadFromFile(path);
-        return Bytes();
-    }
+    // One reading of the file loads it and tells whether it is UTF-8; the list on show is
+    // replaced only once the file has been read.
+    questions::Utf8Scanner utf8;
     questions::LineList loaded;
-    loaded.LoadFromFile(path);
-    const size_t unmapped = questions::ConvertUtf8Lines(loaded, path);
+    loaded.LoadFromFile(path, utf8);
+    if (questions::IsUtf8(utf8.Finish()) && askToConvert(path, owner)) {
+        const size_t unmapped = questions::ConvertUtf8Lines(loaded, path);
+        list = std::move(loaded);
+        return unmapped > 0 ? unmappedLine(unmapped) : Bytes();
+    }
     list = std::move(loaded);
-    return unmapped > 0 ? unmappedLine(unmapped) : Bytes();
+    return Bytes();
 }
 
 Bytes WriteQuestionFile(const questions::LineList& list, const questions::FilePath& path) {

@@ -1,11 +1,30 @@
 #include "questions/GapBlocks.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <cstring>
 #include <limits>
 #include <stdexcept>
 #include <tuple>
 
 namespace questions::lines {
+
+uint64_t lineEnd(const char* text, uint64_t size, uint64_t from) {
+    uint64_t p = from;
+#if defined(__SSE2__)
+    const __m128i crs = _mm_set1_epi8('\r');
+    const __m128i lfs = _mm_set1_epi8('\n');
+    for (; p + 16 <= size; p += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + p));
+        const int m = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, crs), _mm_cmpeq_epi8(v, lfs)));
+        if (m != 0) return p + static_cast<uint64_t>(std::countr_zero(static_cast<unsigned>(m)));
+    }
+#endif
+    while (p < size && text[p] != '\r' && text[p] != '\n') ++p;
+    return p;
+}
 
 void moveGap(Slot& s, uint32_t pos) {
     Ref* r = s.block->refs;
@@ -35,6 +54,14 @@ void GapBlocks::Filler::Append(const Ref* refs, uint32_t n) {
     }
 }
 
+void GapBlocks::Filler::AppendRun(const Slot& run) {
+    close();
+    count_ += run.n;
+    if (count_ > static_cast<uint64_t>(std::numeric_limits<int>::max())) throw std::length_error("line list");
+    to_.slots_.push_back(run);
+    ++to_.blocks_;
+}
+
 void GapBlocks::Filler::Finish() {
     close();
     to_.count_ = static_cast<int>(count_);
@@ -50,13 +77,73 @@ void GapBlocks::Filler::close() {
     fill_ = 0;
 }
 
+GapBlocks GapBlocks::FromRuns(std::shared_ptr<const LoadedRuns> runs, const char* text, uint64_t size) {
+    GapBlocks to;
+    if (size >= kHugePage) to.PreferHugeChunks();
+    to.text_ = text;
+    to.textSize_ = size;
+    Filler out(to);
+    for (size_t r = 0; r < runs->runs.size(); ++r)
+        out.AppendRun(Slot{nullptr, runs->runs[r].n, static_cast<uint32_t>(r)});
+    out.Finish();
+    to.runs_ = std::move(runs);
+    return to;
+}
+
 GapBlocks GapBlocks::FilledFrom(const GapBlocks& from) {
     GapBlocks to;
     if (from.count_ >= static_cast<int>(kBlockCapacity * kBlocksPerHugePage / 4)) to.PreferHugeChunks();
+    to.runs_ = from.runs_;
+    to.text_ = from.text_;
+    to.textSize_ = from.textSize_;
     Filler out(to);
-    from.ForEach([&](const Ref& r) { out.Append(&r, 1); });
+    for (const Slot& s : from.slots_) {
+        if (isRun(s)) out.AppendRun(s);
+        else
+            for (uint32_t k = 0; k < s.n; ++k) out.Append(&lineIn(s, k), 1);
+    }
     out.Finish();
     return to;
+}
+
+// ---- Runs of loaded lines --------------------------------------------------------------------
+
+uint64_t GapBlocks::runStart(const LoadedRuns::Run& run) const {
+    return run.base == 0 ? 0 : startAfter(text_, textSize_, run.base - 1);
+}
+
+Ref GapBlocks::runLine(const Slot& s, uint32_t j) const {
+    const LoadedRuns::Run& run = runs_->runs[s.gap];
+    const uint32_t k = j / kMarkEvery;
+    uint64_t at =
+        k == 0 ? runStart(run) : startAfter(text_, textSize_, run.base + runs_->marks[run.firstMark + k - 1]);
+    for (uint32_t skip = j % kMarkEvery; skip > 0; --skip)
+        at = startAfter(text_, textSize_, lineEnd(text_, textSize_, at));
+    return makeRef(false, at, lineEnd(text_, textSize_, at) - at);
+}
+
+bool GapBlocks::runSpan(const Slot& s, uint64_t& begin, uint64_t& end) const {
+    if (!runs_->crLfOnly) return false;
+    const size_t r = s.gap;
+    begin = runStart(runs_->runs[r]);
+    if (r + 1 < runs_->runs.size()) {
+        end = runStart(runs_->runs[r + 1]);
+        return true;
+    }
+    // The last run: its last line must end in a break (a CR LF, since all do) of its own.
+    end = textSize_;
+    return end > 0 && text_[end - 1] == '\n';
+}
+
+Slot& GapBlocks::own(int b) {
+    Slot& s = slot(b);
+    if (!isRun(s)) return s;
+    Block* block = pool_.Take();
+    uint32_t k = 0;
+    walkRun(s, [&](uint64_t at, uint64_t end) { block->refs[k++] = makeRef(false, at, end - at); });
+    s.block = block;
+    s.gap = s.n;
+    return s;
 }
 
 // ---- Finding a line --------------------------------------------------------------------------
@@ -119,7 +206,7 @@ void GapBlocks::pushPlace(Block* block) {
 
 // Free places at the end are dropped: the tree's nodes before them do not change.
 void GapBlocks::dropFreeTail() {
-    while (!slots_.empty() && !slots_.back().block) {
+    while (!slots_.empty() && isFree(slots_.back())) {
         slots_.pop_back();
         tree_.pop_back();
     }
@@ -127,7 +214,7 @@ void GapBlocks::dropFreeTail() {
 }
 
 void GapBlocks::Append(Ref r) {
-    if (slots_.empty() || slots_.back().n == kBlockCapacity) pushPlace(pool_.Take());
+    if (slots_.empty() || slots_.back().n == kBlockCapacity || !slots_.back().block) pushPlace(pool_.Take());
     Slot& s = slots_.back();
     moveGap(s, s.n);
     s.block->refs[s.gap++] = r;
@@ -142,7 +229,7 @@ void GapBlocks::Insert(int i, Ref r) {
         return;
     }
     auto [b, j] = Locate(i);
-    if (slot(b).n == kBlockCapacity) {
+    if (own(b).n == kBlockCapacity) {
         split(b);
         std::tie(b, j) = Locate(i);
     }
@@ -164,7 +251,7 @@ void GapBlocks::split(int b) {
     full.n = half;
     full.gap = half;
     ++blocks_;
-    if (b + 1 < places() && !slot(b + 1).block) {
+    if (b + 1 < places() && isFree(slot(b + 1))) {
         slot(b + 1) = upper;
         treeAdd(b, -static_cast<int>(upper.n));
         treeAdd(b + 1, static_cast<int>(upper.n));
@@ -176,7 +263,7 @@ void GapBlocks::split(int b) {
 
 void GapBlocks::Erase(int i) {
     const auto [b, j] = Locate(i);
-    Slot& s = slot(b);
+    Slot& s = own(b);
     moveGap(s, j);
     --s.n;  // line j, just after the room, becomes part of it
     treeAdd(b, -1);
@@ -192,14 +279,15 @@ void GapBlocks::Erase(int i) {
 
 // Drops the free places and moves the lines of each block less than half full into the block
 // before it when they all fit there. Afterwards two neighbours together always hold more than
-// a block's worth unless the first is at least half full, so blocks are more than half full on
-// average.
+// a block's worth unless the first is at least half full or a run, so blocks are more than
+// half full on average. Runs stay as they are: they are nearly full.
 void GapBlocks::pack() {
     std::vector<Slot> packed;
     packed.reserve(blocks_);
     for (Slot& s : slots_) {
-        if (!s.block) continue;
-        if (s.n < kBlockCapacity / 2 && !packed.empty() && packed.back().n + s.n <= kBlockCapacity) {
+        if (isFree(s)) continue;
+        if (s.block && s.n < kBlockCapacity / 2 && !packed.empty() && packed.back().block &&
+            packed.back().n + s.n <= kBlockCapacity) {
             Slot& into = packed.back();
             moveGap(into, into.n);
             moveGap(s, s.n);

@@ -1,8 +1,10 @@
 #pragma once
 // The line list's references, in order: gap blocks of a few hundred references each, with a
-// Fenwick tree over their line counts to find line i.
+// Fenwick tree over their line counts to find line i. Lines as they were loaded need no
+// references until they change: they stay runs of the loaded text.
 #include <bit>
 #include <cstdint>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -12,15 +14,40 @@
 
 namespace questions::lines {
 
+// Lines of the loaded text, a few hundred after one another in each run. A reference costs
+// 8 bytes a line, more than a short line's own bytes, and most lines of a big bank are never
+// changed; so a loaded line is found from its run instead. A run keeps where it starts and
+// where every eighth line begins, and a line is found by walking the text from there: a few
+// dozen bytes, already in the cache when the line before was read.
+struct LoadedRuns {
+    struct Run {
+        uint64_t base;       // just past the break of the line before the run (0 for the first)
+        uint32_t firstMark;  // the run's first entry in marks
+        uint32_t n;          // lines in the run
+    };
+    std::vector<Run> runs;
+    // For line 8k of a run (k >= 1): where the break that ends line 8k-1 lies, counted from the
+    // run's base. A run ends early rather than span more than 4 GiB.
+    std::vector<uint32_t> marks;
+    bool crLfOnly = true;  // every line of the text ends in CR LF (the last one may end in none)
+};
+
+constexpr uint32_t kMarkEvery = 8;
+
+// A place in the order of lines: a block of references, a run of loaded lines (no block, n
+// lines, gap the run's number) or a free place (no block, no lines).
+//
 // A block is a gap buffer: lines 0..gap-1 at the front, the unused room after them, the rest
 // at the back. A record's lines are deleted (or inserted) one after another at the same
 // place, so after the first of them the others cost no shifting at all.
 struct Slot {
     Block* block;
-    uint32_t n;    // lines in the block; kept here so that a pass over the counts stays in cache
-    uint32_t gap;  // where the unused room starts
+    uint32_t n;    // lines in the place; kept here so that a pass over the counts stays in cache
+    uint32_t gap;  // where the unused room starts; in a run, its number
 };
 
+inline bool isRun(const Slot& s) { return !s.block && s.n != 0; }
+inline bool isFree(const Slot& s) { return !s.block && s.n == 0; }
 inline uint32_t roomOf(const Slot& s) { return kBlockCapacity - s.n; }
 
 inline Ref& lineIn(const Slot& s, uint32_t j) { return s.block->refs[j < s.gap ? j : j + roomOf(s)]; }
@@ -32,7 +59,8 @@ void moveGap(Slot& s, uint32_t pos);
 // empties leaves its place free (a place of no lines), so that the places after it keep
 // their numbers and the tree needs only its usual update; a full block that is split takes
 // the free place after it when there is one. Blocks are packed again, all in one pass, once
-// they hold three times the room their lines need.
+// they hold three times the room their lines need. A run becomes a block, in its place, at
+// its first change.
 class GapBlocks {
 public:
     GapBlocks() = default;
@@ -41,7 +69,9 @@ public:
     GapBlocks(GapBlocks&&) = default;
     GapBlocks& operator=(GapBlocks&&) = default;
 
-    // The same references in fresh blocks, filled as when loading.
+    // The lines of the runs, of the first `size` bytes of `text` (which must outlive them).
+    static GapBlocks FromRuns(std::shared_ptr<const LoadedRuns> runs, const char* text, uint64_t size);
+    // The same lines, in fresh blocks filled as when loading; runs stay runs of the same text.
     static GapBlocks FilledFrom(const GapBlocks& from);
 
     int Count() const { return count_; }
@@ -57,9 +87,11 @@ public:
         return search(i);
     }
     const Slot& SlotAt(int b) const { return slots_[static_cast<size_t>(b)]; }
+    // Line j of place s, which holds lines.
+    Ref LineAt(const Slot& s, uint32_t j) const { return s.block ? lineIn(s, j) : runLine(s, j); }
     Ref& At(int i) {
         const auto [b, j] = Locate(i);
-        return lineIn(slots_[static_cast<size_t>(b)], j);
+        return lineIn(own(b), j);
     }
 
     void Append(Ref r);
@@ -69,8 +101,27 @@ public:
     // Calls f(ref) for every line in order.
     template <class F>
     void ForEach(F&& f) const {
-        for (const Slot& s : slots_)
-            for (uint32_t k = 0; k < s.n; ++k) f(lineIn(s, k));
+        ForEachSpanOrLine([&](uint64_t, uint64_t) {}, f, false);
+    }
+
+    // Calls f(ref) for every line in order, except that a run whose lines all end in CR LF is
+    // handed whole to span(begin, end) when `spans` is set: bytes [begin, end) of the text are
+    // then its lines with their breaks.
+    template <class Span, class F>
+    void ForEachSpanOrLine(Span&& span, F&& f, bool spans = true) const {
+        for (const Slot& s : slots_) {
+            if (s.block) {
+                for (uint32_t k = 0; k < s.n; ++k) f(lineIn(s, k));
+                continue;
+            }
+            if (s.n == 0) continue;
+            uint64_t begin, end;
+            if (spans && runSpan(s, begin, end)) {
+                span(begin, end);
+                continue;
+            }
+            walkRun(s, [&](uint64_t at, uint64_t stop) { f(makeRef(false, at, stop - at)); });
+        }
     }
 
     // Appends references block after block, each block filled to the loading fill.
@@ -78,6 +129,7 @@ public:
     public:
         explicit Filler(GapBlocks& to) : to_(to) {}
         void Append(const Ref* refs, uint32_t n);  // std::length_error past the int range
+        void AppendRun(const Slot& run);           // a run of the list's own text, as it is
         void Finish();
 
     private:
@@ -91,6 +143,17 @@ public:
 private:
     std::pair<int, uint32_t> search(int i) const;
     Slot& slot(int b) { return slots_[static_cast<size_t>(b)]; }
+    // Place b, made a block if it was a run.
+    Slot& own(int b);
+
+    // Where the first line of a run starts.
+    uint64_t runStart(const LoadedRuns::Run& run) const;
+    Ref runLine(const Slot& s, uint32_t j) const;
+    // Calls f(start, end) for each line of run s: bytes [start, end) of the text.
+    template <class F>
+    void walkRun(const Slot& s, F&& f) const;
+    // The run's lines with their breaks, when that is a stretch of the text as it stands.
+    bool runSpan(const Slot& s, uint64_t& begin, uint64_t& end) const;
     int places() const { return static_cast<int>(slots_.size()); }
 
     void rebuildTree();
@@ -103,14 +166,38 @@ private:
     void pack();
 
     BlockPool pool_;
-    std::vector<Slot> slots_;   // blocks in order, and free places (no block, no lines)
-    size_t blocks_ = 0;         // places that hold a block
+    std::vector<Slot> slots_;   // blocks and runs in order, and free places
+    size_t blocks_ = 0;         // places that hold lines (a block or a run)
     std::vector<int> tree_{0};  // Fenwick tree over the places' line counts, indexed from 1
     int count_ = 0;
 
     // The block last found (-1: none), and the number of its first line. A question reads
     // and moves the lines of one record, so most lookups land in the block of the one before.
     ReadHint lastFound_{packPair(-1, 0)};
+
+    // The loaded text that the runs are lines of.
+    std::shared_ptr<const LoadedRuns> runs_;
+    const char* text_ = nullptr;
+    uint64_t textSize_ = 0;
 };
+
+// Where the line that starts at `from` ends: at its CR or LF, or at the end of the text.
+uint64_t lineEnd(const char* text, uint64_t size, uint64_t from);
+
+// Where the line after the break at `at` starts: past the LF of a CR LF as well.
+inline uint64_t startAfter(const char* text, uint64_t size, uint64_t at) {
+    return at + 1 + (text[at] == '\r' && at + 1 < size && text[at + 1] == '\n' ? 1 : 0);
+}
+
+template <class F>
+void GapBlocks::walkRun(const Slot& s, F&& f) const {
+    uint64_t at = runStart(runs_->runs[s.gap]);
+    for (uint32_t k = 0;; ++k) {
+        const uint64_t end = lineEnd(text_, textSize_, at);
+        f(at, end);
+        if (k + 1 == s.n) break;
+        at = startAfter(text_, textSize_, end);
+    }
+}
 
 }  // namespace questions::lines

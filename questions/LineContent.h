@@ -41,17 +41,20 @@ struct LineContent {
             if (inRun) put(t + runBegin, static_cast<size_t>(runEnd - runBegin));
             inRun = false;
         };
-        blocks.ForEach([&](Ref r) {
+        const auto extend = [&](uint64_t begin, uint64_t end) {
+            if (!inRun || begin != runEnd) {
+                flush();
+                runBegin = begin;
+                inRun = true;
+            }
+            runEnd = end;
+        };
+        blocks.ForEachSpanOrLine(extend, [&](Ref r) {
             if (!isEdited(r) && lengthField(r) != kLongLength) {
                 const uint64_t off = offsetOf(r);
                 const uint64_t end = off + lengthField(r);
                 if (end + 2 <= textSize && t[end] == '\r' && t[end + 1] == '\n') {
-                    if (!inRun || off != runEnd) {
-                        flush();
-                        runBegin = off;
-                        inRun = true;
-                    }
-                    runEnd = end + 2;
+                    extend(off, end + 2);
                     return;
                 }
             }

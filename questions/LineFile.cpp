@@ -14,6 +14,7 @@
 #include "questions/Errors.h"
 #include "questions/LineSplitter.h"
 #include "questions/SafeFile.h"
+#include "questions/Utf8Detect.h"
 
 namespace questions::lines {
 
@@ -30,7 +31,7 @@ ssize_t readSome(int fd, char* p, size_t n) {
 
 }  // namespace
 
-LineContent LoadLineFile(const FilePath& path) {
+LineContent LoadLineFile(const FilePath& path, Utf8Scanner* utf8) {
     // The message shows the name as the windows show names; only an error needs it.
     const auto cannotOpen = [&] { return EFOpenError(path.Shown()); };
     Fd fd(::open(path.Native().c_str(), O_RDONLY | O_CLOEXEC));
@@ -49,9 +50,13 @@ LineContent LoadLineFile(const FilePath& path) {
     uint64_t used = 0;
 
     LineContent c;
-    if (capacity >= kHugePage) c.blocks.PreferHugeChunks();
-    GapBlocks::Filler out(c.blocks);
-    LineSplitter split(out);
+    LineSplitter split;
+    // Bytes [from, to) have just been split: the UTF-8 check sees them too, up to a NUL.
+    const auto check = [&](uint64_t from, uint64_t to) {
+        if (!utf8 || utf8->Invalid()) return;
+        if (split.Ended()) to = std::max(from, std::min(to, split.EndedAt()));
+        utf8->Feed(std::string_view(text->data() + from, static_cast<size_t>(to - from)));
+    };
     try {
         for (;;) {
             if (split.Ended() || used == capacity) {
@@ -70,6 +75,7 @@ LineContent LoadLineFile(const FilePath& path) {
                 text = std::move(bigger);
                 capacity = text->size();
                 split.Feed(text->data(), used, need);
+                check(used, need);
                 used = need;
                 continue;
             }
@@ -78,10 +84,11 @@ LineContent LoadLineFile(const FilePath& path) {
             if (n < 0) throw cannotOpen();
             if (n == 0) break;
             split.Feed(text->data(), used, used + static_cast<uint64_t>(n));
+            check(used, used + static_cast<uint64_t>(n));
             used += static_cast<uint64_t>(n);
         }
-        c.textSize = split.Finish(used);
-        out.Finish();
+        c.textSize = split.Finish(text->data(), used);
+        c.blocks = GapBlocks::FromRuns(split.Runs(), text->data(), c.textSize);
     } catch (const std::length_error&) {
         throw cannotOpen();  // more lines than a list can count
     }

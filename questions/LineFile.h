@@ -3,11 +3,16 @@
 #include "questions/FilePath.h"
 #include "questions/LineContent.h"
 
+namespace questions {
+class Utf8Scanner;
+}
+
 namespace questions::lines {
 
 // The file's lines by the loading rules. EFOpenError with the shown name if the file cannot
-// be opened or read, or holds more than a list can.
-LineContent LoadLineFile(const FilePath& path);
+// be opened or read, or holds more than a list can. With `utf8`, the text (up to a NUL) is
+// handed to it as well, in the same pass, until it has found what is not UTF-8.
+LineContent LoadLineFile(const FilePath& path, Utf8Scanner* utf8 = nullptr);
 
 // Writes every line followed by CR LF, replacing the old file only once the new content is
 // completely on disk: EFCreateError with the shown name when the file cannot be created,

@@ -72,9 +72,11 @@ struct LineList::Impl {
     std::string_view read(int i) const {
         const auto [b, j] = c.blocks.Locate(i);
         const lines::Slot& s = c.blocks.SlotAt(b);
-        const Ref r = lines::lineIn(s, j);
-        const uint64_t window = prefetched.Load();
-        if (i < lines::firstOf(window) || i >= lines::secondOf(window)) prefetchAround(i, s, j);
+        const Ref r = c.blocks.LineAt(s, j);
+        if (s.block) {  // a run's line was found by reading the bytes around it already
+            const uint64_t window = prefetched.Load();
+            if (i < lines::firstOf(window) || i >= lines::secondOf(window)) prefetchAround(i, s, j);
+        }
         lastRead.Store(r);
         return c.View(r);
     }
@@ -153,6 +155,10 @@ std::string LineList::Text() const {
 }
 
 void LineList::LoadFromFile(const FilePath& path) { impl_->replace(lines::LoadLineFile(path)); }
+
+void LineList::LoadFromFile(const FilePath& path, Utf8Scanner& utf8) {
+    impl_->replace(lines::LoadLineFile(path, &utf8));
+}
 
 void LineList::SaveToFile(const FilePath& path) const { lines::SaveLineFile(path, impl_->c); }
 

@@ -13,6 +13,7 @@ namespace questions {
 namespace lines {
 class Region;
 }
+class Utf8Scanner;
 
 // Big question banks run to millions of lines, and the quiz moves six of them from the
 // middle to the end for every question. The list therefore keeps the loaded file's bytes in
@@ -44,6 +45,9 @@ public:
     // text). EFOpenError with the shown name if the file cannot be opened or read; the list
     // is then unchanged.
     void LoadFromFile(const FilePath& path);
+    // The same, handing the text read (up to a NUL) to `utf8` as well, so that one reading of
+    // the file both loads it and tells whether it is UTF-8.
+    void LoadFromFile(const FilePath& path, Utf8Scanner& utf8);
     // Writes every line followed by CR LF. The old file is replaced only once the new
     // content is completely on disk: EFCreateError with the shown name when the file cannot
     // be created, EWriteError on a short write; in both cases an existing file is left

@@ -12,33 +12,44 @@
 
 namespace questions::lines {
 
-// Splits text as it arrives, in pieces, handing the lines found to `out`.
+// Splits text as it arrives, in pieces, into runs of lines (see LoadedRuns). It finds the
+// line breaks, counts them and keeps where every eighth line begins; it writes nothing for
+// the other lines, so that it runs at nearly the speed of reading the text.
 class LineSplitter {
 public:
-    explicit LineSplitter(GapBlocks::Filler& out) : out_(out) {}
+    LineSplitter();
 
-    // Scans bytes [from, to) of the text at `base`, which holds at least `to` bytes.
+    // Scans bytes [from, to) of the text at `base`, which holds at least `to` bytes; the
+    // pieces follow one another.
     void Feed(const char* base, uint64_t from, uint64_t to);
 
-    // The text ends at `size` bytes (or earlier, at a NUL); returns where it ended.
-    uint64_t Finish(uint64_t size);
+    // The text ends at `size` bytes (or earlier, at a NUL); returns where it ended. `base`
+    // holds the whole text. std::length_error when it holds more lines than a list can count.
+    uint64_t Finish(const char* base, uint64_t size);
 
+    // Whether a NUL has ended the text, and where.
     bool Ended() const { return ended_; }
+    uint64_t EndedAt() const { return textEnd_; }
+
+    // The runs, once finished.
+    std::shared_ptr<const LoadedRuns> Runs() const { return out_; }
 
 private:
-    static constexpr uint32_t kBatch = 1024;
+    static constexpr uint64_t kNone = std::numeric_limits<uint64_t>::max();
 
-    struct State {
-        uint64_t lineStart;
-        uint64_t afterCr;  // just after the last CR: an LF there ends no line
-    };
+    void byteAt(const char* base, uint64_t at);
+    void lineEnded(uint64_t brk);
+    void eighthLine(uint64_t brk);
+    void closeRun();
 
-    uint32_t breakAt(State& st, uint64_t at, char ch, Ref* out);
-
-    GapBlocks::Filler& out_;
-    uint64_t lineStart_ = 0;
-    uint64_t afterCr_ = std::numeric_limits<uint64_t>::max();
+    std::shared_ptr<LoadedRuns> out_;
+    uint64_t runBase_ = 0;
+    uint32_t runLines_ = 0;       // lines ended in the current run
+    uint64_t total_ = 0;          // lines in the runs before it
+    uint64_t lastBreak_ = kNone;  // where the last line break lies
+    uint64_t afterCr_ = kNone;    // just after a CR whose next byte is still to be seen
     uint64_t textEnd_ = 0;
+    bool lone_ = false;  // a break that is not CR LF
     bool ended_ = false;
 };
 

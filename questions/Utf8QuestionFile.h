@@ -1,7 +1,7 @@
 #pragma once
 // Question files written as UTF-8, as a text editor on this system saves them, read into the
-// Shift-JIS that the program keeps. Utf8Detect.h says which files count as UTF-8; the user
-// is asked before one is converted.
+// Shift-JIS that the program keeps. Utf8Detect.h says which files count as UTF-8, and
+// LineList::LoadFromFile tells it while it loads; the user is asked before one is converted.
 #include <cstddef>
 
 #include "questions/FilePath.h"
@@ -9,11 +9,6 @@
 #include "questions/Utf8Detect.h"
 
 namespace questions {
-
-// What the file holds, judged on the bytes that loading keeps (those before a NUL). Reads
-// only as far as it takes to decide. Never throws: a file that cannot be read is NotUtf8
-// here, and the loading that follows reports it.
-Utf8Verdict ScanFileForUtf8(const FilePath& path);
 
 // Turns the lines of a list loaded from a UTF-8 file into CP932 with the program's own
 // converter: the mark leaves line 0, a character CP932 lacks becomes "?". Returns how many

@@ -66,6 +66,111 @@ TEST(LineListSplitting, AgreesWithByteByByteRulesOnRandomText) {
     }
 }
 
+// ---- Loaded lines kept as runs -----------------------------------------------------------
+
+// A loaded list finds its lines in the text itself until they change, every eighth line
+// marked, a few hundred lines to a run: the counts below fall on both sides of those edges.
+TEST(LineListRuns, LoadedLinesReadChangeAndSaveAsTheRulesSay) {
+    struct Shape {
+        const char* name;
+        const char* breaks[3];  // one picked at random for each line
+        bool finalBreak;
+    };
+    const Shape shapes[] = {
+        {"CR LF", {"\r\n", "\r\n", "\r\n"}, true},
+        {"CR LF, the last line without", {"\r\n", "\r\n", "\r\n"}, false},
+        {"LF", {"\n", "\n", "\n"}, true},
+        {"CR", {"\r", "\r", "\r"}, true},
+        {"mixed", {"\r\n", "\n", "\r"}, false},
+    };
+    const int counts[] = {1, 7, 8, 9, 479, 480, 481, 960, 1441, 5000};
+    std::mt19937 rng(99);
+    for (const Shape& shape : shapes) {
+        for (const int count : counts) {
+            const std::string what = std::string(shape.name) + ", " + std::to_string(count) + " lines";
+            Lines expected;
+            std::string text;
+            for (int k = 0; k < count; ++k) {
+                // Empty lines too, and lines longer than a 16-byte step of the search.
+                std::string line(rng() % 4 == 0 ? 0 : rng() % 40, static_cast<char>('a' + k % 26));
+                if (!line.empty() || k + 1 == count) line += std::to_string(k);
+                expected.push_back(line);
+                text += line;
+                if (k + 1 < count || shape.finalBreak) text += shape.breaks[rng() % 3];
+            }
+            // A CR, an empty line and an LF make one CR LF: the rules have the last word.
+            expected = splitSlowly(text);
+
+            LineList list;
+            list.SetText(text);
+            ASSERT_EQ(list.Count(), static_cast<int>(expected.size())) << what;
+            // Lines read out of order, each found from its run and mark.
+            for (int n = 0; n < 300; ++n) {
+                const int i = static_cast<int>(rng() % expected.size());
+                ASSERT_EQ(list.Get(i), expected[static_cast<size_t>(i)]) << what << ", line " << i;
+            }
+            ASSERT_EQ(linesOf(list), expected) << what;
+            ASSERT_EQ(list.Text(), Joined(expected)) << what;
+
+            // A copy shares the runs; changes to either leave the other as it was.
+            LineList copy = list;
+            Lines changed = expected;
+            for (int n = 0; n < 40; ++n) {
+                const int i = static_cast<int>(rng() % changed.size());
+                switch (rng() % 4) {
+                case 0:  // the quiz's move
+                    list.Add(list.Get(i));
+                    list.Delete(i);
+                    changed.push_back(changed[static_cast<size_t>(i)]);
+                    changed.erase(changed.begin() + i);
+                    break;
+                case 1:
+                    list.Put(i, "put " + std::to_string(n));
+                    changed[static_cast<size_t>(i)] = "put " + std::to_string(n);
+                    break;
+                case 2:
+                    list.Insert(i, "inserted " + std::to_string(n));
+                    changed.insert(changed.begin() + i, "inserted " + std::to_string(n));
+                    break;
+                default:
+                    if (changed.size() > 1) {
+                        list.Delete(i);
+                        changed.erase(changed.begin() + i);
+                    }
+                }
+            }
+            ASSERT_EQ(linesOf(list), changed) << what;
+            ASSERT_EQ(list.Text(), Joined(changed)) << what;
+            ASSERT_EQ(linesOf(copy), expected) << what;
+            ASSERT_EQ(copy.Text(), Joined(expected)) << what;
+        }
+    }
+}
+
+TEST(LineListRuns, ThreadsReadALoadedListTogether) {
+    Lines expected;
+    std::string text;
+    for (int k = 0; k < 20000; ++k) {
+        expected.push_back("line " + std::to_string(k));
+        text += expected.back() + (k % 3 ? "\r\n" : "\n");
+    }
+    LineList list;
+    list.SetText(text);
+    std::vector<std::thread> readers;
+    std::vector<int> wrong(4, 0);
+    for (int t = 0; t < 4; ++t) {
+        readers.emplace_back([&, t] {
+            std::mt19937 rng(static_cast<unsigned>(t));
+            for (int n = 0; n < 20000; ++n) {
+                const int i = static_cast<int>(rng() % expected.size());
+                if (list.Get(i) != expected[static_cast<size_t>(i)]) ++wrong[static_cast<size_t>(t)];
+            }
+        });
+    }
+    for (auto& r : readers) r.join();
+    EXPECT_EQ(wrong, std::vector<int>(4, 0));
+}
+
 // ---- Changes across block edges ----------------------------------------------------------
 
 // The list beside a vector of line numbers (cheap to shift even in a debug build); line

@@ -106,17 +106,43 @@ protected:
     }
 };
 
-TEST_F(Utf8QuestionFileTest, ScanLooksOnlyAtWhatLoadingKeeps) {
-    // Past a NUL nothing is loaded, so bytes there decide nothing.
-    EXPECT_EQ(questions::ScanFileForUtf8(FilePath::FromNative(Write(std::string("abc\0", 4) + "問題"))),
-              Utf8Verdict::NotUtf8);
-    EXPECT_EQ(questions::ScanFileForUtf8(FilePath::FromNative(Write("問題" + std::string("\0", 1) + "\xFF"))),
-              Utf8Verdict::Utf8);
-    EXPECT_EQ(questions::ScanFileForUtf8(FilePath::FromNative(Write(sj("問題")))), Utf8Verdict::NotUtf8);
-    // A file that cannot be read is left for loading to report.
-    EXPECT_EQ(questions::ScanFileForUtf8(FilePath::FromNative(testing::TempDir() + "no-such-file.kqb")),
-              Utf8Verdict::NotUtf8);
-    EXPECT_EQ(questions::ScanFileForUtf8(FilePath::FromNative(testing::TempDir())), Utf8Verdict::NotUtf8);
+TEST_F(Utf8QuestionFileTest, LoadingTellsUtf8FromWhatItKeeps) {
+    // The file is read once, in pieces of 256 KiB, and the check sees what loading keeps:
+    // nothing past a NUL decides anything, and a character may be cut between two pieces.
+    const std::string piece(256 << 10, 'a');
+    const std::string cut = piece.substr(1) + "問" + "\r\n";  // its 3 bytes across the edge
+    const struct {
+        const char* name;
+        std::string bytes;
+        Utf8Verdict verdict;
+        int lines;
+    } cases[] = {
+        {"ASCII then a NUL, UTF-8 after it", std::string("abc\0", 4) + "問題", Utf8Verdict::NotUtf8, 1},
+        {"UTF-8 then a NUL, a stray byte after it", "問題" + std::string("\0", 1) + "\xFF", Utf8Verdict::Utf8,
+         1},
+        {"Shift-JIS", sj("問題\r\n答え"), Utf8Verdict::NotUtf8, 2},
+        {"a character across two pieces", cut + "x", Utf8Verdict::Utf8, 2},
+        {"a stray byte in the second piece", cut + "\xFF", Utf8Verdict::NotUtf8, 2},
+        {"a NUL in the second piece, a stray byte after it", cut + std::string("\0\xFF", 2),
+         Utf8Verdict::Utf8, 1},
+        {"the mark, then a stray byte far in", "\xEF\xBB\xBF" + piece + piece + "\xC3",
+         Utf8Verdict::BrokenUtf8, 1},
+    };
+    for (const auto& c : cases) {
+        questions::Utf8Scanner utf8;
+        questions::LineList list;
+        list.LoadFromFile(FilePath::FromNative(Write(c.bytes)), utf8);
+        EXPECT_EQ(utf8.Finish(), c.verdict) << c.name;
+        EXPECT_EQ(list.Count(), c.lines) << c.name;
+    }
+    // A file that cannot be read is reported as before, and the list keeps its lines.
+    questions::Utf8Scanner utf8;
+    questions::LineList list;
+    list.SetText("kept");
+    EXPECT_THROW(list.LoadFromFile(FilePath::FromNative(testing::TempDir() + "no-such-file.kqb"), utf8),
+                 questions::EFOpenError);
+    EXPECT_THROW(list.LoadFromFile(FilePath::FromNative(testing::TempDir()), utf8), questions::EFOpenError);
+    EXPECT_EQ(list.Text(), "kept\r\n");
 }
 
 TEST_F(Utf8QuestionFileTest, ConvertsEveryLineAndCountsWhatShiftJisLacks) {
