@@ -36,6 +36,27 @@ void moveGap(Slot& s, uint32_t pos) {
     s.gap = pos;
 }
 
+bool onlyCrLfBreaks(const char* p, uint64_t n) {
+    uint64_t i = 0;
+    unsigned crBefore = 0;  // the last byte looked at was a CR
+#if defined(__SSE2__)
+    const __m128i crs = _mm_set1_epi8('\r');
+    const __m128i lfs = _mm_set1_epi8('\n');
+    for (; i + 16 <= n; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const auto cr = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, crs)));
+        const auto lf = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lfs)));
+        if (lf != (((cr << 1) | crBefore) & 0xFFFF)) return false;
+        crBefore = cr >> 15;
+    }
+#endif
+    for (; i < n; ++i) {
+        if ((p[i] == '\n') != (crBefore != 0)) return false;
+        crBefore = p[i] == '\r' ? 1 : 0;
+    }
+    return crBefore == 0;
+}
+
 // ---- Filling ---------------------------------------------------------------------------------
 
 void GapBlocks::Filler::Append(const Ref* refs, uint32_t n) {
@@ -123,16 +144,11 @@ Ref GapBlocks::runLine(const Slot& s, uint32_t j) const {
 }
 
 bool GapBlocks::runSpan(const Slot& s, uint64_t& begin, uint64_t& end) const {
-    if (!runs_->crLfOnly) return false;
     const size_t r = s.gap;
     begin = runStart(runs_->runs[r]);
-    if (r + 1 < runs_->runs.size()) {
-        end = runStart(runs_->runs[r + 1]);
-        return true;
-    }
-    // The last run: its last line must end in a break (a CR LF, since all do) of its own.
-    end = textSize_;
-    return end > 0 && text_[end - 1] == '\n';
+    end = r + 1 < runs_->runs.size() ? runStart(runs_->runs[r + 1]) : textSize_;
+    // The last line of the last run may end in no break at all; CR LF ends the span then.
+    return end - begin >= 2 && text_[end - 1] == '\n' && onlyCrLfBreaks(text_ + begin, end - begin);
 }
 
 Slot& GapBlocks::own(int b) {

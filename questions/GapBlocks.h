@@ -29,7 +29,6 @@ struct LoadedRuns {
     // For line 8k of a run (k >= 1): where the break that ends line 8k-1 lies, counted from the
     // run's base. A run ends early rather than span more than 4 GiB.
     std::vector<uint32_t> marks;
-    bool crLfOnly = true;  // every line of the text ends in CR LF (the last one may end in none)
 };
 
 constexpr uint32_t kMarkEvery = 8;
@@ -106,7 +105,8 @@ public:
 
     // Calls f(ref) for every line in order, except that a run whose lines all end in CR LF is
     // handed whole to span(begin, end) when `spans` is set: bytes [begin, end) of the text are
-    // then its lines with their breaks.
+    // then its lines with their breaks. (Checking a run for that costs a fraction of writing
+    // it out, and nothing when loading.)
     template <class Span, class F>
     void ForEachSpanOrLine(Span&& span, F&& f, bool spans = true) const {
         for (const Slot& s : slots_) {
@@ -183,6 +183,9 @@ private:
 
 // Where the line that starts at `from` ends: at its CR or LF, or at the end of the text.
 uint64_t lineEnd(const char* text, uint64_t size, uint64_t from);
+
+// Whether every CR and every LF of the n bytes at p is part of a CR LF among them.
+bool onlyCrLfBreaks(const char* p, uint64_t n);
 
 // Where the line after the break at `at` starts: past the LF of a CR LF as well.
 inline uint64_t startAfter(const char* text, uint64_t size, uint64_t at) {

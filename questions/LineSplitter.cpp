@@ -1,7 +1,7 @@
 #include "questions/LineSplitter.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
+#if defined(__x86_64__) || defined(__SSE2__)
+#include <immintrin.h>
 #endif
 
 #include <bit>
@@ -15,119 +15,90 @@ static_assert(kLoadFill % kMarkEvery == 0, "a run ends where a mark would be");
 
 LineSplitter::LineSplitter() : out_(std::make_shared<LoadedRuns>()) { out_->runs.push_back({0, 0, 0}); }
 
-void LineSplitter::Feed(const char* base, uint64_t from, uint64_t to) {
-    uint64_t q = from;
+namespace {
+
 #if defined(__SSE2__)
-    // Sixty-four bytes at a time: masks of the CRs and LFs among them give the breaks, and
-    // their count is all that most windows need. The state lives in locals meanwhile, so that
-    // the compiler keeps the loop in registers.
+// The CRs and LFs among 64 bytes as bit masks, and whether a NUL is among them.
+inline __attribute__((always_inline)) void masksOf(const char* p, uint64_t& cr, uint64_t& lf, bool& nul) {
     const __m128i crs = _mm_set1_epi8('\r');
     const __m128i lfs = _mm_set1_epi8('\n');
     const __m128i nuls = _mm_setzero_si128();
-    uint32_t runLines = runLines_;
-    uint64_t lastBreak = lastBreak_;
-    uint64_t afterCr = afterCr_;
-    bool lone = lone_;
-    const auto store = [&] {
-        runLines_ = runLines;
-        lastBreak_ = lastBreak;
-        afterCr_ = afterCr;
-        lone_ = lone;
-    };
-    const auto reload = [&] {
-        runLines = runLines_;
-        lastBreak = lastBreak_;
-        afterCr = afterCr_;
-        lone = lone_;
-    };
-    for (; !ended_ && q + 64 <= to; q += 64) {
-        uint64_t cr = 0, lf = 0;
-        __m128i nul = nuls;
-        for (int k = 0; k < 4; ++k) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(base + q + 16 * k));
-            cr |= static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, crs))))
-                  << (16 * k);
-            lf |= static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lfs))))
-                  << (16 * k);
-            nul = _mm_or_si128(nul, _mm_cmpeq_epi8(v, nuls));
-        }
-        if (_mm_movemask_epi8(nul) != 0) {  // rare: the text ends in this window
-            store();
-            for (uint64_t at = q; at < q + 64 && !ended_; ++at) {
-                const char ch = base[at];
-                if (ch == '\r' || ch == '\n' || ch == '\0') byteAt(base, at);
-            }
-            if (!ended_ && afterCr_ != kNone && afterCr_ < q + 64) {
-                lone_ = true;
-                afterCr_ = kNone;
-            }
-            reload();
-            continue;
-        }
-        uint64_t carry = 0;  // the LF at the start pairs with a CR that ended the last window
-        if (afterCr != kNone) {
-            if ((lf & 1) != 0) carry = 1;
-            else lone = true;
-            afterCr = kNone;
-        }
-        const uint64_t pairs = cr & (lf >> 1);  // a CR whose LF follows in this window
-        const uint64_t lfAlone = lf & ~((pairs << 1) | carry);
-        const uint64_t crAlone = cr & ~(lf >> 1) & ~(uint64_t{1} << 63);
-        lone |= (lfAlone | crAlone) != 0;
-        uint64_t breaks = cr | lfAlone;
-        if ((cr >> 63) != 0) afterCr = q + 64;
-        if (breaks == 0) continue;
-        lastBreak = q + 63 - static_cast<uint64_t>(std::countl_zero(breaks));
-        const auto k = static_cast<uint32_t>(std::popcount(breaks));
-        uint32_t need = kMarkEvery - runLines % kMarkEvery;
-        if (k < need) {
-            runLines += k;
-            continue;
-        }
-        // An eighth line ends in this window: its break is the one to keep.
-        uint32_t left = k;
-        while (left >= need) {
-            for (uint32_t d = 1; d < need; ++d) breaks &= breaks - 1;
-            const uint64_t brk = q + static_cast<uint64_t>(std::countr_zero(breaks));
-            breaks &= breaks - 1;
-            runLines += need;
-            left -= need;
-            store();
-            eighthLine(brk);
-            reload();
-            need = kMarkEvery;
-        }
-        runLines += left;
+    __m128i z = nuls;
+    cr = lf = 0;
+    for (int k = 0; k < 4; ++k) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+        cr |= static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, crs)))) << (16 * k);
+        lf |= static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lfs)))) << (16 * k);
+        z = _mm_or_si128(z, _mm_cmpeq_epi8(v, nuls));
     }
-    store();
+    nul = _mm_movemask_epi8(z) != 0;
+}
+#endif
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#define KIPTEST_WIDE_SCAN 1
+#define KIPTEST_WIDE __attribute__((target("avx2,popcnt,bmi,bmi2,lzcnt")))
+KIPTEST_WIDE inline __attribute__((always_inline)) void wideMasksOf(const char* p, uint64_t& cr, uint64_t& lf, bool& nul) {
+    const __m256i crs = _mm256_set1_epi8('\r');
+    const __m256i lfs = _mm256_set1_epi8('\n');
+    const __m256i nuls = _mm256_setzero_si256();
+    const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
+    cr = static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(a, crs))) |
+         uint64_t{static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(b, crs)))} << 32;
+    lf = static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(a, lfs))) |
+         uint64_t{static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(b, lfs)))} << 32;
+    nul = !_mm256_testz_si256(_mm256_or_si256(_mm256_cmpeq_epi8(a, nuls), _mm256_cmpeq_epi8(b, nuls)),
+                              _mm256_set1_epi8(-1));
+}
+#endif
+
+}  // namespace
+
+void LineSplitter::Feed(const char* base, uint64_t from, uint64_t to) {
+    uint64_t q = from;
+#if defined(KIPTEST_WIDE_SCAN)
+    static const bool wide = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt") &&
+                             __builtin_cpu_supports("bmi2");
+    q = wide ? wideWindows(base, q, to) : plainWindows(base, q, to);
+#elif defined(__SSE2__)
+    q = plainWindows(base, q, to);
 #endif
     for (; !ended_ && q < to; ++q) {
         const char ch = base[q];
-        if (ch == '\r' || ch == '\n' || ch == '\0') {
-            byteAt(base, q);
-        } else if (afterCr_ == q) {  // a CR on its own
-            lone_ = true;
-            afterCr_ = kNone;
-        }
+        if (ch == '\r' || ch == '\n' || ch == '\0') byteAt(base, q);
     }
 }
 
-// One CR, LF or NUL by the rules. Bytes come in order, though not every byte comes.
+#if defined(__SSE2__)
+#define KIPTEST_WINDOWS plainWindows
+#define KIPTEST_WINDOW_MASKS masksOf
+#define KIPTEST_WINDOWS_ATTRIBUTES
+#include "questions/LineSplitterWindows.inc"
+#undef KIPTEST_WINDOWS
+#undef KIPTEST_WINDOW_MASKS
+#undef KIPTEST_WINDOWS_ATTRIBUTES
+#endif
+
+#if defined(KIPTEST_WIDE_SCAN)
+#define KIPTEST_WINDOWS wideWindows
+#define KIPTEST_WINDOW_MASKS wideMasksOf
+#define KIPTEST_WINDOWS_ATTRIBUTES KIPTEST_WIDE
+#include "questions/LineSplitterWindows.inc"
+#endif
+
+// One CR, LF or NUL by the rules, in the order of the text.
 void LineSplitter::byteAt(const char* base, uint64_t at) {
     const char ch = base[at];
-    if (afterCr_ != kNone) {
-        const bool pair = afterCr_ == at && ch == '\n';
-        afterCr_ = kNone;
-        if (pair) return;  // the LF of a CR LF
-        lone_ = true;      // the byte after the CR was something else
-    }
+    const bool pair = afterCr_ == at && ch == '\n';
+    afterCr_ = kNone;
+    if (pair) return;  // the LF of a CR LF
     if (ch == '\0') {
         ended_ = true;
         textEnd_ = at;
         return;
     }
-    if (ch == '\n') lone_ = true;
-    else afterCr_ = at + 1;
+    if (ch == '\r') afterCr_ = at + 1;
     lineEnded(at);
 }
 
@@ -156,17 +127,12 @@ void LineSplitter::closeRun() {
 }
 
 uint64_t LineSplitter::Finish(const char* base, uint64_t size) {
-    if (!ended_) {
-        textEnd_ = size;
-        if (afterCr_ != kNone) lone_ = true;  // the text ends in a CR
-        afterCr_ = kNone;
-    }
+    if (!ended_) textEnd_ = size;
     const uint64_t end = textEnd_;
     const uint64_t start = lastBreak_ == kNone ? 0 : startAfter(base, end, lastBreak_);
     if (start < end) ++runLines_;  // a last line without a break
     closeRun();
     if (out_->runs.back().n == 0) out_->runs.pop_back();
-    out_->crLfOnly = !lone_;
     out_->runs.shrink_to_fit();
     out_->marks.shrink_to_fit();
     return end;

@@ -37,6 +37,8 @@ public:
 private:
     static constexpr uint64_t kNone = std::numeric_limits<uint64_t>::max();
 
+    uint64_t plainWindows(const char* base, uint64_t q, uint64_t to);
+    uint64_t wideWindows(const char* base, uint64_t q, uint64_t to);  // with AVX2, where there is
     void byteAt(const char* base, uint64_t at);
     void lineEnded(uint64_t brk);
     void eighthLine(uint64_t brk);
@@ -47,9 +49,8 @@ private:
     uint32_t runLines_ = 0;       // lines ended in the current run
     uint64_t total_ = 0;          // lines in the runs before it
     uint64_t lastBreak_ = kNone;  // where the last line break lies
-    uint64_t afterCr_ = kNone;    // just after a CR whose next byte is still to be seen
+    uint64_t afterCr_ = kNone;    // just after the last CR: an LF there ends no line
     uint64_t textEnd_ = 0;
-    bool lone_ = false;  // a break that is not CR LF
     bool ended_ = false;
 };
 
