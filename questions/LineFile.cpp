@@ -1,7 +1,6 @@
 #include "questions/LineFile.h"
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,7 +9,6 @@
 #include <cstring>
 #include <memory>
 #include <stdexcept>
-#include <thread>
 
 #include "questions/BatchedWriter.h"
 #include "questions/Errors.h"
@@ -29,28 +27,6 @@ ssize_t readSome(int fd, char* p, size_t n) {
         if (r < 0 && errno == EINTR) continue;
         return r;
     }
-}
-
-// Fresh memory costs as much to fault in as the file costs to read into it: the kernel clears
-// every page first. For a big file a second thread faults the buffer in ahead of the reading,
-// so that the clearing and the reading (and splitting) go on at once. Pages the reading gets
-// to first it faults in itself, so the thread only ever saves time.
-std::jthread faultInAhead(char* p, size_t n) {
-#if defined(__linux__)
-#if !defined(MADV_POPULATE_WRITE)
-    constexpr int MADV_POPULATE_WRITE = 23;
-#endif
-    constexpr size_t kFrom = size_t{8} << 20;
-    if (n < kFrom) return {};
-    return std::jthread([p, n](std::stop_token stop) {
-        for (size_t at = 0; at < n && !stop.stop_requested(); at += kHugePage)
-            if (::madvise(p + at, std::min(kHugePage, n - at), MADV_POPULATE_WRITE) != 0) break;
-    });
-#else
-    (void)p;
-    (void)n;
-    return {};
-#endif
 }
 
 }  // namespace
@@ -72,7 +48,6 @@ LineContent LoadLineFile(const FilePath& path, Utf8Scanner* utf8) {
     auto text = std::make_shared<Region>(capacity);
     std::unique_ptr<char[]> spare;
     uint64_t used = 0;
-    std::jthread faulting = faultInAhead(text->data(), static_cast<size_t>(capacity));
 
     LineContent c;
     LineSplitter split;
@@ -94,7 +69,6 @@ LineContent LoadLineFile(const FilePath& path, Utf8Scanner* utf8) {
                 if (split.Ended()) continue;
                 const uint64_t need = used + static_cast<uint64_t>(n);
                 if (need > kMaxOffset) throw cannotOpen();
-                faulting = std::jthread();  // done with the old buffer before it goes
                 auto bigger = std::make_shared<Region>(std::max(need, capacity * 2));
                 std::memcpy(bigger->data(), text->data(), used);
                 std::memcpy(bigger->data() + used, spare.get(), static_cast<size_t>(n));
