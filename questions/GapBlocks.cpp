@@ -57,6 +57,39 @@ bool onlyCrLfBreaks(const char* p, uint64_t n) {
     return crBefore == 0;
 }
 
+void loadedLines(const char* text, uint64_t size, uint64_t at, uint32_t n, Ref* out) {
+    uint32_t k = 0;
+    uint64_t q = at;
+#if defined(__SSE2__)
+    // Sixty-four bytes at a time while they last, as the loader finds the breaks.
+    const __m128i crs = _mm_set1_epi8('\r');
+    const __m128i lfs = _mm_set1_epi8('\n');
+    uint64_t crBefore = 0;  // the window before ended in a CR
+    for (; q + 64 <= size; q += 64) {
+        uint64_t cr = 0, lf = 0;
+        for (int w = 0; w < 4; ++w) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + q + 16 * w));
+            cr |= uint64_t{static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, crs)))} << (16 * w);
+            lf |= uint64_t{static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lfs)))} << (16 * w);
+        }
+        for (uint64_t breaks = cr | (lf & ~((cr << 1) | crBefore)); breaks != 0; breaks &= breaks - 1) {
+            const uint64_t p = q + static_cast<uint64_t>(std::countr_zero(breaks));
+            out[k] = makeRef(false, at, p - at);
+            if (++k == n) return;
+            at = startAfter(text, size, p);
+        }
+        crBefore = cr >> 63;
+    }
+#endif
+    // The rest line by line (the line at `at` may have begun in the windows).
+    for (;;) {
+        const uint64_t end = lineEnd(text, size, at);
+        out[k] = makeRef(false, at, end - at);
+        if (++k == n) return;
+        at = startAfter(text, size, end);
+    }
+}
+
 // ---- Filling ---------------------------------------------------------------------------------
 
 void GapBlocks::Filler::Append(const Ref* refs, uint32_t n) {
@@ -136,11 +169,25 @@ uint64_t GapBlocks::runStart(const LoadedRuns::Run& run) const {
 Ref GapBlocks::runLine(const Slot& s, uint32_t j) const {
     const LoadedRuns::Run& run = runs_->runs[s.gap];
     const uint32_t k = j / kMarkEvery;
-    uint64_t at =
-        k == 0 ? runStart(run) : startAfter(text_, textSize_, run.base + runs_->marks[run.firstMark + k - 1]);
-    for (uint32_t skip = j % kMarkEvery; skip > 0; --skip)
-        at = startAfter(text_, textSize_, lineEnd(text_, textSize_, at));
-    return makeRef(false, at, lineEnd(text_, textSize_, at) - at);
+    uint32_t line;
+    uint64_t at;
+    const uint64_t cursor = runCursor_.Load();
+    const auto next = static_cast<uint32_t>((cursor >> 32) & 0x1FF);
+    if (cursor != kNoCursor && (cursor >> 41) == s.gap && next <= j && next > k * kMarkEvery) {
+        line = next;
+        at = run.base + (cursor & 0xFFFFFFFF);
+    } else {
+        line = k * kMarkEvery;
+        at = k == 0 ? runStart(run) : startAfter(text_, textSize_, run.base + runs_->marks[run.firstMark + k - 1]);
+    }
+    for (; line < j; ++line) at = startAfter(text_, textSize_, lineEnd(text_, textSize_, at));
+    const uint64_t end = lineEnd(text_, textSize_, at);
+    if (j + 1 < s.n) {
+        const uint64_t after = startAfter(text_, textSize_, end);
+        __builtin_prefetch(text_ + after + 128);  // lines are often read in order
+        if (after - run.base <= 0xFFFFFFFF) runCursor_.Store(uint64_t{s.gap} << 41 | uint64_t{j + 1} << 32 | (after - run.base));
+    }
+    return makeRef(false, at, end - at);
 }
 
 bool GapBlocks::runSpan(const Slot& s, uint64_t& begin, uint64_t& end) const {
@@ -155,8 +202,7 @@ Slot& GapBlocks::own(int b) {
     Slot& s = slot(b);
     if (!isRun(s)) return s;
     Block* block = pool_.Take();
-    uint32_t k = 0;
-    walkRun(s, [&](uint64_t at, uint64_t end) { block->refs[k++] = makeRef(false, at, end - at); });
+    loadedLines(text_, textSize_, runStart(runs_->runs[s.gap]), s.n, block->refs);
     s.block = block;
     s.gap = s.n;
     return s;

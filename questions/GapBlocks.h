@@ -120,7 +120,7 @@ public:
                 span(begin, end);
                 continue;
             }
-            walkRun(s, [&](uint64_t at, uint64_t stop) { f(makeRef(false, at, stop - at)); });
+            walkRun(s, f);
         }
     }
 
@@ -149,7 +149,7 @@ private:
     // Where the first line of a run starts.
     uint64_t runStart(const LoadedRuns::Run& run) const;
     Ref runLine(const Slot& s, uint32_t j) const;
-    // Calls f(start, end) for each line of run s: bytes [start, end) of the text.
+    // Calls f(ref) for each line of run s.
     template <class F>
     void walkRun(const Slot& s, F&& f) const;
     // The run's lines with their breaks, when that is a stretch of the text as it stands.
@@ -175,6 +175,12 @@ private:
     // and moves the lines of one record, so most lookups land in the block of the one before.
     ReadHint lastFound_{packPair(-1, 0)};
 
+    // Where the line after the run line last read starts: run number (23 bits), line in
+    // the run (9 bits), offset from the run's base (32 bits). Lines are often read one after
+    // another, and the next is then found without walking from a mark.
+    static constexpr uint64_t kNoCursor = ~uint64_t{0};
+    ReadHint runCursor_{kNoCursor};
+
     // The loaded text that the runs are lines of.
     std::shared_ptr<const LoadedRuns> runs_;
     const char* text_ = nullptr;
@@ -187,6 +193,9 @@ uint64_t lineEnd(const char* text, uint64_t size, uint64_t from);
 // Whether every CR and every LF of the n bytes at p is part of a CR LF among them.
 bool onlyCrLfBreaks(const char* p, uint64_t n);
 
+// References to the n lines (1 <= n <= kLoadFill) of the text that start at `at`, in `out`.
+void loadedLines(const char* text, uint64_t size, uint64_t at, uint32_t n, Ref* out);
+
 // Where the line after the break at `at` starts: past the LF of a CR LF as well.
 inline uint64_t startAfter(const char* text, uint64_t size, uint64_t at) {
     return at + 1 + (text[at] == '\r' && at + 1 < size && text[at + 1] == '\n' ? 1 : 0);
@@ -194,13 +203,9 @@ inline uint64_t startAfter(const char* text, uint64_t size, uint64_t at) {
 
 template <class F>
 void GapBlocks::walkRun(const Slot& s, F&& f) const {
-    uint64_t at = runStart(runs_->runs[s.gap]);
-    for (uint32_t k = 0;; ++k) {
-        const uint64_t end = lineEnd(text_, textSize_, at);
-        f(at, end);
-        if (k + 1 == s.n) break;
-        at = startAfter(text_, textSize_, end);
-    }
+    Ref refs[kLoadFill];
+    loadedLines(text_, textSize_, runStart(runs_->runs[s.gap]), s.n, refs);
+    for (uint32_t k = 0; k < s.n; ++k) f(refs[k]);
 }
 
 }  // namespace questions::lines

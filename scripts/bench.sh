@@ -72,16 +72,19 @@ rm -f "$work/copy.kqb"
 echo "line list benchmarks" >&2
 "$bin/linelist_bench" --bank-dir="$work" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
   --benchmark_out="$work/linelist.csv" --benchmark_out_format=csv >&2
-echo "main window benchmark" >&2
-"$bin/window_bench" --bank-dir="$work" --benchmark_out="$work/window.csv" --benchmark_out_format=csv >&2
+echo "main window benchmarks" >&2
+# The loads first, in a process of their own: a user loads a file into a fresh window.
+"$bin/window_bench" --bank-dir="$work" --benchmark_filter='WindowLoad' \
+  --benchmark_out="$work/window-load.csv" --benchmark_out_format=csv >&2
+"$bin/window_bench" --benchmark_filter='AnswerCycle' --benchmark_out="$work/window.csv" --benchmark_out_format=csv >&2
 
 ll="$work/linelist.csv"
-wb="$work/window.csv"
+wl="$work/window-load.csv"
 # Loading as a user does it: the main window's Load, which also looks for UTF-8 and shows
 # the file; then the line list's own part of it.
-row "load 100 MB, main window vs wc -l" "$(bench_ms "$wb" WindowLoad/100)" "$wc_ms" 1.3 ms
+row "load 100 MB, main window vs wc -l" "$(bench_ms "$wl" WindowLoad/100/repeats:5)" "$wc_ms" 1.3 ms
 row "load 100 MB, line list vs wc -l" "$(bench_ms "$ll" Load/100)" "$wc_ms" 1.3 ms
-row "load 1 MB, main window vs wc -l" "$(bench_ms "$wb" WindowLoad/1)" "$wc1_ms" "" ms
+row "load 1 MB, main window vs wc -l" "$(bench_ms "$wl" WindowLoad/1/repeats:5)" "$wc1_ms" "" ms
 row "save 100 MB (fsync) vs cp" "$(bench_ms "$ll" Save/100)" "$cp_ms" 1.5 ms
 row "save 100 MB, fsync off, vs cp" "$(bench_ms "$ll" SaveNoSync/100)" "$cp_ms" "" ms
 row "save 100 MB (fsync) vs cp + sync" "$(bench_ms "$ll" Save/100)" "$cp_sync_ms" 1.1 ms
@@ -93,6 +96,7 @@ row "question, list part: 100k vs 1k records" "$(bench_ms "$ll" QuestionCycle/10
 row "question, list part: 1M vs 100k records" "$(bench_ms "$ll" QuestionCycle/1000000)" "$(bench_ms "$ll" QuestionCycle/100000)" "" ms
 row "editor Move: 1M vs 1k records" "$(bench_ms "$ll" EditorMove/1000000)" "$(bench_ms "$ll" EditorMove/1000)" "" ms
 row "editor Add: 1M vs 1k records" "$(bench_ms "$ll" EditorAdd/1000000/manual_time)" "$(bench_ms "$ll" EditorAdd/1000/manual_time)" "" ms
+wb="$work/window.csv"
 # A question's full cycle: the answer, its log entry, NextQuestion's move of six lines and
 # ShowQuestion, through the real main window.
 row "question cycle, main window: 1M vs 1k" "$(bench_ms "$wb" AnswerCycle/1000000/iterations:3000/repeats:5)" \
