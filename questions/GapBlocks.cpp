@@ -178,14 +178,16 @@ Ref GapBlocks::runLine(const Slot& s, uint32_t j) const {
         at = run.base + (cursor & 0xFFFFFFFF);
     } else {
         line = k * kMarkEvery;
-        at = k == 0 ? runStart(run) : startAfter(text_, textSize_, run.base + runs_->marks[run.firstMark + k - 1]);
+        at = k == 0 ? runStart(run)
+                    : startAfter(text_, textSize_, run.base + runs_->marks[run.firstMark + k - 1]);
     }
     for (; line < j; ++line) at = startAfter(text_, textSize_, lineEnd(text_, textSize_, at));
     const uint64_t end = lineEnd(text_, textSize_, at);
     if (j + 1 < s.n) {
         const uint64_t after = startAfter(text_, textSize_, end);
         __builtin_prefetch(text_ + after + 128);  // lines are often read in order
-        if (after - run.base <= 0xFFFFFFFF) runCursor_.Store(uint64_t{s.gap} << 41 | uint64_t{j + 1} << 32 | (after - run.base));
+        if (after - run.base <= 0xFFFFFFFF)
+            runCursor_.Store(uint64_t{s.gap} << 41 | uint64_t{j + 1} << 32 | (after - run.base));
     }
     return makeRef(false, at, end - at);
 }

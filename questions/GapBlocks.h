@@ -17,8 +17,8 @@ namespace questions::lines {
 // Lines of the loaded text, a few hundred after one another in each run. A reference costs
 // 8 bytes a line, more than a short line's own bytes, and most lines of a big bank are never
 // changed; so a loaded line is found from its run instead. A run keeps where it starts and
-// where every eighth line begins, and a line is found by walking the text from there: a few
-// dozen bytes, already in the cache when the line before was read.
+// where every sixteenth line begins, and a line is found by walking the text from there: a
+// few hundred bytes at most, and none when the line before it was the last one read.
 struct LoadedRuns {
     struct Run {
         uint64_t base;       // just past the break of the line before the run (0 for the first)
@@ -26,12 +26,12 @@ struct LoadedRuns {
         uint32_t n;          // lines in the run
     };
     std::vector<Run> runs;
-    // For line 8k of a run (k >= 1): where the break that ends line 8k-1 lies, counted from the
-    // run's base. A run ends early rather than span more than 4 GiB.
+    // For line 16k of a run (k >= 1): where the break that ends line 16k-1 lies, counted from
+    // the run's base. A run ends early rather than span more than 4 GiB.
     std::vector<uint32_t> marks;
 };
 
-constexpr uint32_t kMarkEvery = 8;
+constexpr uint32_t kMarkEvery = 16;
 
 // A place in the order of lines: a block of references, a run of loaded lines (no block, n
 // lines, gap the run's number) or a free place (no block, no lines).

@@ -27,8 +27,10 @@ inline __attribute__((always_inline)) void masksOf(const char* p, uint64_t& cr, 
     cr = lf = 0;
     for (int k = 0; k < 4; ++k) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
-        cr |= static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, crs)))) << (16 * k);
-        lf |= static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lfs)))) << (16 * k);
+        cr |= static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, crs))))
+              << (16 * k);
+        lf |= static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lfs))))
+              << (16 * k);
         z = _mm_or_si128(z, _mm_cmpeq_epi8(v, nuls));
     }
     nul = _mm_movemask_epi8(z) != 0;
@@ -38,7 +40,8 @@ inline __attribute__((always_inline)) void masksOf(const char* p, uint64_t& cr, 
 #if defined(__x86_64__) && defined(__GNUC__)
 #define KIPTEST_WIDE_SCAN 1
 #define KIPTEST_WIDE __attribute__((target("avx2,popcnt,bmi,bmi2,lzcnt")))
-KIPTEST_WIDE inline __attribute__((always_inline)) void wideMasksOf(const char* p, uint64_t& cr, uint64_t& lf, bool& nul) {
+KIPTEST_WIDE inline __attribute__((always_inline)) void wideMasksOf(const char* p, uint64_t& cr, uint64_t& lf,
+                                                                    bool& nul) {
     const __m256i crs = _mm256_set1_epi8('\r');
     const __m256i lfs = _mm256_set1_epi8('\n');
     const __m256i nuls = _mm256_setzero_si256();
@@ -58,8 +61,8 @@ KIPTEST_WIDE inline __attribute__((always_inline)) void wideMasksOf(const char* 
 void LineSplitter::Feed(const char* base, uint64_t from, uint64_t to) {
     uint64_t q = from;
 #if defined(KIPTEST_WIDE_SCAN)
-    static const bool wide = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt") &&
-                             __builtin_cpu_supports("bmi2");
+    static const bool wide =
+        __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt") && __builtin_cpu_supports("bmi2");
     q = wide ? wideWindows(base, q, to) : plainWindows(base, q, to);
 #elif defined(__SSE2__)
     q = plainWindows(base, q, to);
@@ -104,12 +107,12 @@ void LineSplitter::byteAt(const char* base, uint64_t at) {
 
 void LineSplitter::lineEnded(uint64_t brk) {
     lastBreak_ = brk;
-    if (++runLines_ % kMarkEvery == 0) eighthLine(brk);
+    if (++runLines_ % kMarkEvery == 0) markedLine(brk);
 }
 
-// The line ended at brk is the run's line 8k-1: the next starts a new run when the run is
+// The line ended at brk is the run's line 16k-1: the next starts a new run when the run is
 // full (or would span more than a mark can tell), or gets a mark.
-void LineSplitter::eighthLine(uint64_t brk) {
+void LineSplitter::markedLine(uint64_t brk) {
     if (runLines_ == kLoadFill || brk - runBase_ > std::numeric_limits<uint32_t>::max()) {
         closeRun();
         runBase_ = brk + 1;

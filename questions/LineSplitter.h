@@ -13,7 +13,7 @@
 namespace questions::lines {
 
 // Splits text as it arrives, in pieces, into runs of lines (see LoadedRuns). It finds the
-// line breaks, counts them and keeps where every eighth line begins; it writes nothing for
+// line breaks, counts them and keeps where every sixteenth line begins; it writes nothing for
 // the other lines, so that it runs at nearly the speed of reading the text.
 class LineSplitter {
 public:
@@ -41,7 +41,7 @@ private:
     uint64_t wideWindows(const char* base, uint64_t q, uint64_t to);  // with AVX2, where there is
     void byteAt(const char* base, uint64_t at);
     void lineEnded(uint64_t brk);
-    void eighthLine(uint64_t brk);
+    void markedLine(uint64_t brk);
     void closeRun();
 
     std::shared_ptr<LoadedRuns> out_;

@@ -5,7 +5,7 @@ set -euo pipefail
 root=${1:-$(cd "$(dirname "$0")/.." && pwd)}
 cd "$root"
 mapfile -t files < <(find app bench controls forms fuzz platform questions tests -type f \
-                       \( -name '*.h' -o -name '*.cpp' \) -not -path 'tests/data/*' | sort)
+                       \( -name '*.h' -o -name '*.cpp' -o -name '*.inc' \) -not -path 'tests/data/*' | sort)
 if ! clang-format --dry-run --Werror "${files[@]}"; then
   echo "format: not as .clang-format lays it out; run clang-format -i on the files named above" >&2
   exit 1

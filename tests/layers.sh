@@ -10,7 +10,7 @@ root=${1:-$(cd "$(dirname "$0")/.." && pwd)}
 cd "$root"
 
 files=$(find questions platform controls forms app tests bench fuzz -type f \
-          \( -name '*.h' -o -name '*.cpp' \) | sort)
+          \( -name '*.h' -o -name '*.cpp' -o -name '*.inc' \) | sort)
 edges=$(mktemp)
 trap 'rm -f "$edges"' EXIT
 

@@ -68,8 +68,8 @@ TEST(LineListSplitting, AgreesWithByteByByteRulesOnRandomText) {
 
 // ---- Loaded lines kept as runs -----------------------------------------------------------
 
-// A loaded list finds its lines in the text itself until they change, every eighth line
-// marked, a few hundred lines to a run: the counts below fall on both sides of those edges.
+// A loaded list finds its lines in the text itself until they change, every sixteenth
+// line marked, a few hundred lines to a run: the counts below fall on both sides of those edges.
 TEST(LineListRuns, LoadedLinesReadChangeAndSaveAsTheRulesSay) {
     struct Shape {
         const char* name;
@@ -83,7 +83,7 @@ TEST(LineListRuns, LoadedLinesReadChangeAndSaveAsTheRulesSay) {
         {"CR", {"\r", "\r", "\r"}, true},
         {"mixed", {"\r\n", "\n", "\r"}, false},
     };
-    const int counts[] = {1, 7, 8, 9, 479, 480, 481, 960, 1441, 5000};
+    const int counts[] = {1, 15, 16, 17, 479, 480, 481, 960, 1441, 5000};
     std::mt19937 rng(99);
     for (const Shape& shape : shapes) {
         for (const int count : counts) {
