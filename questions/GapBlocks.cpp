@@ -9,6 +9,8 @@
 #include <stdexcept>
 #include <tuple>
 
+#include "questions/BreakMasks.h"
+
 namespace questions::lines {
 
 uint64_t lineEnd(const char* text, uint64_t size, uint64_t from) {
@@ -62,17 +64,12 @@ void loadedLines(const char* text, uint64_t size, uint64_t at, uint32_t n, Ref* 
     uint64_t q = at;
 #if defined(__SSE2__)
     // Sixty-four bytes at a time while they last, as the loader finds the breaks.
-    const __m128i crs = _mm_set1_epi8('\r');
-    const __m128i lfs = _mm_set1_epi8('\n');
     uint64_t crBefore = 0;  // the window before ended in a CR
     for (; q + 64 <= size; q += 64) {
-        uint64_t cr = 0, lf = 0;
-        for (int w = 0; w < 4; ++w) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + q + 16 * w));
-            cr |= uint64_t{static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, crs)))} << (16 * w);
-            lf |= uint64_t{static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lfs)))} << (16 * w);
-        }
-        for (uint64_t breaks = cr | (lf & ~((cr << 1) | crBefore)); breaks != 0; breaks &= breaks - 1) {
+        uint64_t cr, lf;
+        bool nul;  // none before the end of a loaded text
+        masksOf(text + q, cr, lf, nul);
+        for (uint64_t breaks = breaksOf(cr, lf, crBefore); breaks != 0; breaks &= breaks - 1) {
             const uint64_t p = q + static_cast<uint64_t>(std::countr_zero(breaks));
             out[k] = makeRef(false, at, p - at);
             if (++k == n) return;

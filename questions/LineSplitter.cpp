@@ -1,6 +1,6 @@
 #include "questions/LineSplitter.h"
 
-#if defined(__x86_64__) || defined(__SSE2__)
+#if defined(__x86_64__)
 #include <immintrin.h>
 #endif
 
@@ -8,6 +8,8 @@
 #include <cstring>
 #include <memory>
 #include <stdexcept>
+
+#include "questions/BreakMasks.h"
 
 namespace questions::lines {
 
@@ -17,29 +19,9 @@ LineSplitter::LineSplitter() : out_(std::make_shared<LoadedRuns>()) { out_->runs
 
 namespace {
 
-#if defined(__SSE2__)
-// The CRs and LFs among 64 bytes as bit masks, and whether a NUL is among them.
-inline __attribute__((always_inline)) void masksOf(const char* p, uint64_t& cr, uint64_t& lf, bool& nul) {
-    const __m128i crs = _mm_set1_epi8('\r');
-    const __m128i lfs = _mm_set1_epi8('\n');
-    const __m128i nuls = _mm_setzero_si128();
-    __m128i z = nuls;
-    cr = lf = 0;
-    for (int k = 0; k < 4; ++k) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
-        cr |= static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, crs))))
-              << (16 * k);
-        lf |= static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lfs))))
-              << (16 * k);
-        z = _mm_or_si128(z, _mm_cmpeq_epi8(v, nuls));
-    }
-    nul = _mm_movemask_epi8(z) != 0;
-}
-#endif
-
 #if defined(__x86_64__) && defined(__GNUC__)
 #define KIPTEST_WIDE_SCAN 1
-#define KIPTEST_WIDE __attribute__((target("avx2,popcnt,bmi,bmi2,lzcnt")))
+#define KIPTEST_WIDE __attribute__((target("avx2,popcnt,bmi")))
 KIPTEST_WIDE inline __attribute__((always_inline)) void wideMasksOf(const char* p, uint64_t& cr, uint64_t& lf,
                                                                     bool& nul) {
     const __m256i crs = _mm256_set1_epi8('\r');
@@ -62,7 +44,7 @@ void LineSplitter::Feed(const char* base, uint64_t from, uint64_t to) {
     uint64_t q = from;
 #if defined(KIPTEST_WIDE_SCAN)
     static const bool wide =
-        __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt") && __builtin_cpu_supports("bmi2");
+        __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt") && __builtin_cpu_supports("bmi");
     q = wide ? wideWindows(base, q, to) : plainWindows(base, q, to);
 #elif defined(__SSE2__)
     q = plainWindows(base, q, to);
