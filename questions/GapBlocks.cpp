@@ -38,27 +38,6 @@ void moveGap(Slot& s, uint32_t pos) {
     s.gap = pos;
 }
 
-bool onlyCrLfBreaks(const char* p, uint64_t n) {
-    uint64_t i = 0;
-    unsigned crBefore = 0;  // the last byte looked at was a CR
-#if defined(__SSE2__)
-    const __m128i crs = _mm_set1_epi8('\r');
-    const __m128i lfs = _mm_set1_epi8('\n');
-    for (; i + 16 <= n; i += 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-        const auto cr = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, crs)));
-        const auto lf = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lfs)));
-        if (lf != (((cr << 1) | crBefore) & 0xFFFF)) return false;
-        crBefore = cr >> 15;
-    }
-#endif
-    for (; i < n; ++i) {
-        if ((p[i] == '\n') != (crBefore != 0)) return false;
-        crBefore = p[i] == '\r' ? 1 : 0;
-    }
-    return crBefore == 0;
-}
-
 void loadedLines(const char* text, uint64_t size, uint64_t at, uint32_t n, Ref* out) {
     uint32_t k = 0;
     uint64_t q = at;
@@ -193,8 +172,9 @@ bool GapBlocks::runSpan(const Slot& s, uint64_t& begin, uint64_t& end) const {
     const size_t r = s.gap;
     begin = runStart(runs_->runs[r]);
     end = r + 1 < runs_->runs.size() ? runStart(runs_->runs[r + 1]) : textSize_;
-    // The last line of the last run may end in no break at all; CR LF ends the span then.
-    return end - begin >= 2 && text_[end - 1] == '\n' && onlyCrLfBreaks(text_ + begin, end - begin);
+    // The last line of the last run may end in no break at all (or in a CR that the loader
+    // looked at no further); CR LF ends the span then.
+    return runs_->runs[r].crLfOnly && end - begin >= 2 && text_[end - 1] == '\n';
 }
 
 Slot& GapBlocks::own(int b) {

@@ -24,6 +24,7 @@ struct LoadedRuns {
         uint64_t base;       // just past the break of the line before the run (0 for the first)
         uint32_t firstMark;  // the run's first entry in marks
         uint32_t n;          // lines in the run
+        bool crLfOnly;       // every break among its lines is a CR LF
     };
     std::vector<Run> runs;
     // For line 16k of a run (k >= 1): where the break that ends line 16k-1 lies, counted from
@@ -105,8 +106,7 @@ public:
 
     // Calls f(ref) for every line in order, except that a run whose lines all end in CR LF is
     // handed whole to span(begin, end) when `spans` is set: bytes [begin, end) of the text are
-    // then its lines with their breaks. (Checking a run for that costs a fraction of writing
-    // it out, and nothing when loading.)
+    // then its lines with their breaks.
     template <class Span, class F>
     void ForEachSpanOrLine(Span&& span, F&& f, bool spans = true) const {
         for (const Slot& s : slots_) {
@@ -189,9 +189,6 @@ private:
 
 // Where the line that starts at `from` ends: at its CR or LF, or at the end of the text.
 uint64_t lineEnd(const char* text, uint64_t size, uint64_t from);
-
-// Whether every CR and every LF of the n bytes at p is part of a CR LF among them.
-bool onlyCrLfBreaks(const char* p, uint64_t n);
 
 // References to the n lines (1 <= n <= kLoadFill) of the text that start at `at`, in `out`.
 void loadedLines(const char* text, uint64_t size, uint64_t at, uint32_t n, Ref* out);

@@ -15,7 +15,7 @@ namespace questions::lines {
 
 static_assert(kLoadFill % kMarkEvery == 0, "a run ends where a mark would be");
 
-LineSplitter::LineSplitter() : out_(std::make_shared<LoadedRuns>()) { out_->runs.push_back({0, 0, 0}); }
+LineSplitter::LineSplitter() : out_(std::make_shared<LoadedRuns>()) { out_->runs.push_back({0, 0, 0, false}); }
 
 namespace {
 
@@ -84,6 +84,9 @@ void LineSplitter::byteAt(const char* base, uint64_t at) {
         return;
     }
     if (ch == '\r') afterCr_ = at + 1;
+    // Taken one byte at a time, the break is not looked at with its neighbours: neither the
+    // run nor the next is known to hold only CR LF.
+    mixed_ = windowOdd_ = 1;
     lineEnded(at);
 }
 
@@ -98,7 +101,8 @@ void LineSplitter::markedLine(uint64_t brk) {
     if (runLines_ == kLoadFill || brk - runBase_ > std::numeric_limits<uint32_t>::max()) {
         closeRun();
         runBase_ = brk + 1;
-        out_->runs.push_back({runBase_, static_cast<uint32_t>(out_->marks.size()), 0});
+        out_->runs.push_back({runBase_, static_cast<uint32_t>(out_->marks.size()), 0, false});
+        mixed_ = windowOdd_;
         return;
     }
     out_->marks.push_back(static_cast<uint32_t>(brk - runBase_));
@@ -106,6 +110,7 @@ void LineSplitter::markedLine(uint64_t brk) {
 
 void LineSplitter::closeRun() {
     out_->runs.back().n = runLines_;
+    out_->runs.back().crLfOnly = mixed_ == 0;
     total_ += runLines_;
     runLines_ = 0;
     if (total_ > static_cast<uint64_t>(std::numeric_limits<int>::max())) throw std::length_error("line list");

@@ -50,6 +50,11 @@ private:
     uint64_t total_ = 0;          // lines in the runs before it
     uint64_t lastBreak_ = kNone;  // where the last line break lies
     uint64_t afterCr_ = kNone;    // just after the last CR: an LF there ends no line
+    // Nonzero when the current run may hold a break that is not a CR LF: any window that
+    // touches it had one, or a break was taken byte by byte. windowOdd_ is the window where
+    // the run began, which touches the run before it as well.
+    uint64_t mixed_ = 0;
+    uint64_t windowOdd_ = 0;
     uint64_t textEnd_ = 0;
     bool ended_ = false;
 };

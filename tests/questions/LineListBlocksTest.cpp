@@ -426,6 +426,24 @@ TEST(LineListText, WritesCrLfWhateverTheLoadedBreaksWere) {
     }
 }
 
+TEST(LineListText, OneBreakNotCrLfAmongThousandsIsWrittenAsCrLf) {
+    // Stretches whose breaks are all CR LF are written as they were loaded; one odd break
+    // anywhere (at either end of a 64-byte window, at a run's edge) keeps its stretch from
+    // being taken over whole. Line lengths vary so that the odd break falls on every place
+    // of a window.
+    std::vector<std::string> lines;
+    for (int k = 0; k < 1100; ++k) lines.push_back(std::string(static_cast<size_t>(k * 7 % 67), 'a' + k % 26));
+    for (const char* odd : {"\n", "\r", "\r\r\n"}) {
+        for (size_t at = 0; at < lines.size(); ++at) {
+            std::string text;
+            for (size_t k = 0; k < lines.size(); ++k) text += lines[k] + (k == at ? odd : "\r\n");
+            LineList list;
+            list.SetText(text);
+            ASSERT_EQ(list.Text(), Joined(splitSlowly(text))) << testing::PrintToString(odd) << " after line " << at;
+        }
+    }
+}
+
 TEST(LineListText, LinesOfEightMebibytesAndMore) {
     // Such lines keep their length outside the 8-byte line reference.
     const std::string justShort(8388606, 'x');  // the longest with its length inside
@@ -491,6 +509,24 @@ TEST_F(LineListPieces, BreaksAcrossReadPiecesAndFilesWithoutASize) {
     writer.join();
     EXPECT_EQ(linesOf(piped), expected);
     EXPECT_EQ(piped.Text(), Joined(expected));
+}
+
+TEST_F(LineListPieces, OddBreaksAtPieceEdgesAreWrittenAsCrLf) {
+    // CR LF lines, but for a CR at the end of one piece and an LF at the start of another;
+    // the first edge splits a CR LF, which stays one.
+    std::string text;
+    for (int k = 0; text.size() < (1 << 20); ++k) text += std::string(static_cast<size_t>(k % 53), 'x') + "\r\n";
+    const size_t piece = 256 << 10;
+    text.replace(piece - 3, 3, "q\r\n");
+    text.replace(2 * piece - 2, 3, "q\rq");
+    text.replace(3 * piece - 1, 2, "q\n");
+    const std::string file = (dir_ / "edges.kqb").string();
+    WriteFile(file, text);
+    LineList list;
+    list.LoadFromFile(FilePath::FromNative(file));
+    const Lines expected = splitSlowly(text);
+    EXPECT_EQ(linesOf(list), expected);
+    EXPECT_EQ(list.Text(), Joined(expected));
 }
 
 }  // namespace
