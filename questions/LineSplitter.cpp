@@ -15,7 +15,9 @@ namespace questions::lines {
 
 static_assert(kLoadFill % kMarkEvery == 0, "a run ends where a mark would be");
 
-LineSplitter::LineSplitter() : out_(std::make_shared<LoadedRuns>()) { out_->runs.push_back({0, 0, 0, false}); }
+LineSplitter::LineSplitter() : out_(std::make_shared<LoadedRuns>()) {
+    out_->runs.push_back({0, 0, 0, false});
+}
 
 namespace {
 

@@ -432,14 +432,16 @@ TEST(LineListText, OneBreakNotCrLfAmongThousandsIsWrittenAsCrLf) {
     // being taken over whole. Line lengths vary so that the odd break falls on every place
     // of a window.
     std::vector<std::string> lines;
-    for (int k = 0; k < 1100; ++k) lines.push_back(std::string(static_cast<size_t>(k * 7 % 67), 'a' + k % 26));
+    for (int k = 0; k < 1100; ++k)
+        lines.push_back(std::string(static_cast<size_t>(k * 7 % 67), 'a' + k % 26));
     for (const char* odd : {"\n", "\r", "\r\r\n"}) {
         for (size_t at = 0; at < lines.size(); ++at) {
             std::string text;
             for (size_t k = 0; k < lines.size(); ++k) text += lines[k] + (k == at ? odd : "\r\n");
             LineList list;
             list.SetText(text);
-            ASSERT_EQ(list.Text(), Joined(splitSlowly(text))) << testing::PrintToString(odd) << " after line " << at;
+            ASSERT_EQ(list.Text(), Joined(splitSlowly(text)))
+                << testing::PrintToString(odd) << " after line " << at;
         }
     }
 }
@@ -515,7 +517,8 @@ TEST_F(LineListPieces, OddBreaksAtPieceEdgesAreWrittenAsCrLf) {
     // CR LF lines, but for a CR at the end of one piece and an LF at the start of another;
     // the first edge splits a CR LF, which stays one.
     std::string text;
-    for (int k = 0; text.size() < (1 << 20); ++k) text += std::string(static_cast<size_t>(k % 53), 'x') + "\r\n";
+    for (int k = 0; text.size() < (1 << 20); ++k)
+        text += std::string(static_cast<size_t>(k % 53), 'x') + "\r\n";
     const size_t piece = 256 << 10;
     text.replace(piece - 3, 3, "q\r\n");
     text.replace(2 * piece - 2, 3, "q\rq");
