@@ -50,7 +50,7 @@ LineContent LoadLineFile(const FilePath& path, Utf8Scanner* utf8) {
     uint64_t used = 0;
 
     LineContent c;
-    LineSplitter split;
+    LineSplitter split(static_cast<uint64_t>(st.st_size));
     // Bytes [from, to) have just been split: the UTF-8 check sees them too, up to a NUL.
     const auto check = [&](uint64_t from, uint64_t to) {
         if (!utf8 || utf8->Invalid()) return;

@@ -15,7 +15,14 @@ namespace questions::lines {
 
 static_assert(kLoadFill % kMarkEvery == 0, "a run ends where a mark would be");
 
-LineSplitter::LineSplitter() : out_(std::make_shared<LoadedRuns>()) {
+LineSplitter::LineSplitter(uint64_t expectedSize) : out_(std::make_shared<LoadedRuns>()) {
+    // Every line holds at least its break, so a text holds at most one line per byte.
+    if (expectedSize > 0) {
+        reserved_ = true;
+        out_->marks.reserve(static_cast<size_t>(expectedSize / kMarkEvery + 1));
+        out_->runs.reserve(
+            static_cast<size_t>(expectedSize / kLoadFill + expectedSize / (uint64_t{1} << 32) + 2));
+    }
     out_->runs.push_back({0, 0, 0, false});
 }
 
@@ -125,8 +132,11 @@ uint64_t LineSplitter::Finish(const char* base, uint64_t size) {
     if (start < end) ++runLines_;  // a last line without a break
     closeRun();
     if (out_->runs.back().n == 0) out_->runs.pop_back();
-    out_->runs.shrink_to_fit();
-    out_->marks.shrink_to_fit();
+    // Room set aside but not used stays untouched; only a list whose room grew is trimmed.
+    if (!reserved_) {
+        out_->runs.shrink_to_fit();
+        out_->marks.shrink_to_fit();
+    }
     return end;
 }
 
@@ -142,7 +152,7 @@ LineContent SplitText(std::string_view bytes) {
 
 LineContent SplitRegion(std::shared_ptr<Region> text, uint64_t size) {
     if (size > kMaxOffset) throw std::length_error("line list");
-    LineSplitter split;
+    LineSplitter split(size);
     split.Feed(text->data(), 0, size);
     LineContent c;
     c.textSize = split.Finish(text->data(), size);

@@ -17,7 +17,10 @@ namespace questions::lines {
 // the other lines, so that it runs at nearly the speed of reading the text.
 class LineSplitter {
 public:
-    LineSplitter();
+    // `expectedSize`: the bytes the text is expected to hold (0: not known). Room for the
+    // marks of that many lines is set aside at once, so that they are never copied as they
+    // grow; room not used is address space only, never touched.
+    explicit LineSplitter(uint64_t expectedSize = 0);
 
     // Scans bytes [from, to) of the text at `base`, which holds at least `to` bytes; the
     // pieces follow one another.
@@ -57,6 +60,7 @@ private:
     uint64_t windowOdd_ = 0;
     uint64_t textEnd_ = 0;
     bool ended_ = false;
+    bool reserved_ = false;
 };
 
 // The lines of `bytes` (up to a NUL) in content of their own. std::length_error when the

@@ -21,8 +21,9 @@ Region::Region(size_t size) : size_(size) {
         const auto start = (reinterpret_cast<uintptr_t>(m) + kHugePage - 1) & ~uintptr_t{kHugePage - 1};
         data_ = reinterpret_cast<char*>(start);
 #if defined(MADV_HUGEPAGE)
-        // Not the last, partly used huge page: its unused part would be resident too.
-        ::madvise(data_, size & ~(kHugePage - 1), MADV_HUGEPAGE);
+        // The last, partly used huge page too: its unused part costs less resident memory
+        // than the hundreds of small page faults that filling it would take.
+        ::madvise(data_, rounded, MADV_HUGEPAGE);
 #endif
         return;
     }
