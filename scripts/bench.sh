@@ -63,6 +63,7 @@ row() { rows+=("$1|$2|$3|$4|$5"); }
 q_bank=$(printf %q "$bank") q_copy=$(printf %q "$work/copy.kqb")
 wc_ms=$(time_ms wc "wc -l $q_bank")
 floor_ms=$(time_ms readfloor "$(printf %q "$bin/readfloor") $q_bank")
+once_ms=$(time_ms loadonce "$(printf %q "$bin/loadonce") $q_bank")
 wc1_ms=$(time_ms wc-1MB "wc -l $(printf %q "$work/bank-1MB.kqb")")
 cp_ms=$(time_ms cp "cp $q_bank $q_copy")
 cp_sync_ms=$(time_ms cp-sync "cp $q_bank $q_copy && sync $q_copy")
@@ -85,9 +86,11 @@ wl="$work/window-load.csv"
 # the file; then the line list's own part of it.
 row "load 100 MB, main window vs wc -l" "$(bench_ms "$wl" WindowLoad/100/repeats:5)" "$wc_ms" 1.3 ms
 row "load 100 MB, line list vs wc -l" "$(bench_ms "$ll" Load/100)" "$wc_ms" 1.3 ms
-# wc -l reads every piece into one small buffer; a loader keeps the text, in memory that the
-# system must find and clear first. bench/readfloor does only that and counts the lines.
-row "load 100 MB, main window vs read into fresh memory" "$(bench_ms "$wl" WindowLoad/100/repeats:5)" "$floor_ms" "" ms
+# The loads above follow one another in one process, each into memory that the one before
+# has just given back. wc -l reads every piece into one small buffer; a program just started
+# keeps the text in memory that the system must find and clear first. bench/readfloor does
+# only that and counts the lines; bench/loadonce is the line list's load in such a process.
+row "first load in a new process vs read into fresh memory" "$once_ms" "$floor_ms" "" ms
 row "  (reading into fresh memory vs wc -l)" "$floor_ms" "$wc_ms" "" ms
 row "load 1 MB, main window vs wc -l" "$(bench_ms "$wl" WindowLoad/1/repeats:5)" "$wc1_ms" "" ms
 row "save 100 MB (fsync) vs cp" "$(bench_ms "$ll" Save/100)" "$cp_ms" 1.5 ms
