@@ -99,4 +99,20 @@ void RemoveFolder(const std::string& path) {
     std::filesystem::remove_all(path, ec);
 }
 
+std::optional<std::string> TakeFlag(int& argc, char** argv, std::string_view name) {
+    const bool takesValue = !name.empty() && name.back() == '=';
+    std::optional<std::string> value;
+    for (int i = 1; i < argc;) {
+        const std::string_view arg = argv[i];
+        if (takesValue ? arg.substr(0, name.size()) != name : arg != name) {
+            ++i;
+            continue;
+        }
+        value = std::string(arg.substr(name.size()));
+        for (int j = i; j + 1 < argc; ++j) argv[j] = argv[j + 1];
+        --argc;
+    }
+    return value;
+}
+
 }  // namespace bench

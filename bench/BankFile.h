@@ -4,7 +4,9 @@
 // with its CR LF). The same arguments always give the same bytes.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace bench {
 
@@ -33,5 +35,10 @@ void WriteFileOrDie(const std::string& path, const std::string& text);
 // A fresh folder under the temporary folder; `RemoveFolder` takes it away again.
 std::string MakeTempFolder(const char* prefix);
 void RemoveFolder(const std::string& path);
+
+// Takes a program's own flag out of argv, so that the rest can go to the benchmark library.
+// A name that ends in '=' takes a value after it ("--bank-dir=DIR"), any other is matched
+// whole. Returns the value ("" for a flag without one), or nothing when the flag is absent.
+std::optional<std::string> TakeFlag(int& argc, char** argv, std::string_view name);
 
 }  // namespace bench

@@ -12,9 +12,9 @@
 
 #include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "bench/BankFile.h"
@@ -196,22 +196,11 @@ BENCHMARK(EditorAdd)->Arg(1000)->Arg(100000)->Arg(1000000)->UseManualTime()->Uni
 BENCHMARK(Resident100MB)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-    // Our own flag first; the rest belongs to the benchmark library.
-    bool keep = false;
-    bool generateOnly = false;
-    for (int i = 1; i < argc; ++i) {
-        const bool dir = std::strncmp(argv[i], "--bank-dir=", 11) == 0;
-        const bool generate = std::strcmp(argv[i], "--generate-only") == 0;
-        if (!dir && !generate) continue;
-        if (dir) {
-            g_dir = argv[i] + 11;
-            keep = true;
-        }
-        generateOnly = generateOnly || generate;
-        for (int j = i; j + 1 < argc; ++j) argv[j] = argv[j + 1];
-        --argc;
-        --i;
-    }
+    // Our own flags first; the rest belongs to the benchmark library.
+    const std::optional<std::string> dir = bench::TakeFlag(argc, argv, "--bank-dir=");
+    const bool generateOnly = bench::TakeFlag(argc, argv, "--generate-only").has_value();
+    const bool keep = dir.has_value();
+    if (dir) g_dir = *dir;
     if (generateOnly) {
         if (g_dir.empty()) {
             std::fprintf(stderr, "--generate-only needs --bank-dir\n");

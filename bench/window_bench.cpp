@@ -13,7 +13,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -98,14 +97,7 @@ BENCHMARK(AnswerCycle)
 
 int main(int argc, char** argv) {
     // Our own flag first; the rest belongs to the benchmark library.
-    std::string bankDir;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strncmp(argv[i], "--bank-dir=", 11) != 0) continue;
-        bankDir = argv[i] + 11;
-        for (int j = i; j + 1 < argc; ++j) argv[j] = argv[j + 1];
-        --argc;
-        --i;
-    }
+    const std::string bankDir = bench::TakeFlag(argc, argv, "--bank-dir=").value_or("");
     for (int mb : {1, 100}) {
         if (bankDir.empty()) break;
         const std::string path = bankDir + "/bank-" + std::to_string(mb) + "MB.kqb";

@@ -71,13 +71,11 @@ Bytes ReadQuestionFile(questions::LineList& list, const questions::FilePath& pat
     questions::Utf8Scanner utf8;
     questions::LineList loaded;
     loaded.LoadFromFile(path, utf8);
-    if (questions::IsUtf8(utf8.Finish()) && askToConvert(path, owner)) {
-        const size_t unmapped = questions::ConvertUtf8Lines(loaded, path);
-        list = std::move(loaded);
-        return unmapped > 0 ? unmappedLine(unmapped) : Bytes();
-    }
+    size_t unmapped = 0;
+    if (questions::IsUtf8(utf8.Finish()) && askToConvert(path, owner))
+        unmapped = questions::ConvertUtf8Lines(loaded, path);
     list = std::move(loaded);
-    return Bytes();
+    return unmapped > 0 ? unmappedLine(unmapped) : Bytes();
 }
 
 Bytes WriteQuestionFile(const questions::LineList& list, const questions::FilePath& path) {

@@ -58,9 +58,13 @@ void LineSplitter::Feed(const char* base, uint64_t from, uint64_t to) {
 #elif defined(__SSE2__)
     q = plainWindows(base, q, to);
 #endif
-    for (; !ended_ && q < to; ++q) {
-        const char ch = base[q];
-        if (ch == '\r' || ch == '\n' || ch == '\0') byteAt(base, q);
+    bytesAt(base, q, to);
+}
+
+void LineSplitter::bytesAt(const char* base, uint64_t from, uint64_t to) {
+    for (uint64_t at = from; !ended_ && at < to; ++at) {
+        const char ch = base[at];
+        if (ch == '\r' || ch == '\n' || ch == '\0') byteAt(base, at);
     }
 }
 

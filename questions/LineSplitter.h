@@ -42,6 +42,8 @@ private:
 
     uint64_t plainWindows(const char* base, uint64_t q, uint64_t to);
     uint64_t wideWindows(const char* base, uint64_t q, uint64_t to);  // with AVX2, where there is
+    // The CRs, LFs and NULs of bytes [from, to), one by one, until the text ends.
+    void bytesAt(const char* base, uint64_t from, uint64_t to);
     void byteAt(const char* base, uint64_t at);
     void lineEnded(uint64_t brk);
     void markedLine(uint64_t brk);
