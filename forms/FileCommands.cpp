@@ -3,8 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "forms/RecentFiles.h"
 #include "platform/Application.h"
 #include "platform/Services.h"
+#include "questions/Errors.h"
 #include "questions/QuestionCsv.h"
 #include "questions/Utf8QuestionFile.h"
 
@@ -76,6 +78,23 @@ Bytes ReadQuestionFile(questions::LineList& list, const questions::FilePath& pat
         unmapped = questions::ConvertUtf8Lines(loaded, path);
     list = std::move(loaded);
     return unmapped > 0 ? unmappedLine(unmapped) : Bytes();
+}
+
+Bytes ReadQuestionFile(questions::LineList& list, const questions::FilePath& path, platform::Form& owner,
+                       RecentFiles* recent) {
+    if (!recent) return ReadQuestionFile(list, path, owner);
+    Bytes notice;
+    try {
+        notice = ReadQuestionFile(list, path, owner);
+    } catch (const questions::EFOpenError&) {
+        recent->Forget(path);
+        throw;
+    } catch (const questions::EFileFormatError&) {
+        recent->Forget(path);
+        throw;
+    }
+    recent->Loaded(path);
+    return notice;
 }
 
 Bytes WriteQuestionFile(const questions::LineList& list, const questions::FilePath& path) {

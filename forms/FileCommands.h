@@ -12,6 +12,8 @@ class Form;
 
 namespace forms {
 
+class RecentFiles;
+
 // Replaces `list` with the file's lines. A question file found to be UTF-8 is converted to
 // Shift-JIS if the user answers Yes to the question asked over `owner`, and loaded as its
 // bytes if No; a CSV file is imported (questions/QuestionCsv.h). On the file's errors
@@ -20,6 +22,11 @@ namespace forms {
 // "?", rows filled up or cut short), or nothing.
 platform::Bytes ReadQuestionFile(questions::LineList& list, const questions::FilePath& path,
                                  platform::Form& owner);
+
+// As above; then the file goes first in `recent` (when given), or leaves it when it is gone
+// or cannot be read.
+platform::Bytes ReadQuestionFile(questions::LineList& list, const questions::FilePath& path,
+                                 platform::Form& owner, RecentFiles* recent);
 
 // Writes `list` to `path`: as CSV when the name ends in ".csv", as a question file otherwise.
 // Returns what the user is to be told afterwards (bytes CSV cannot carry), or nothing.

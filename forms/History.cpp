@@ -35,6 +35,7 @@ std::string secondsText(double s) {
 }  // namespace
 
 THistoryForm::THistoryForm() : platform::Form(design()) {
+    SetClosesOnEscape();
     fileLabel_.font().SetBold(true);
     fileLabel_.SetAutoSize(false);
     summary_.SetAutoSize(false);

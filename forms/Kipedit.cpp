@@ -2,6 +2,9 @@
 
 #include "forms/FileCommands.h"
 #include "forms/UKipt112.h"
+#include "platform/Application.h"
+#include "platform/Errors.h"
+#include "platform/Services.h"
 #include "questions/QuestionFile.h"
 
 using platform::sj;
@@ -209,6 +212,7 @@ void TForm1::BitBtn5Click() {
         EditBank->Put(questions::kTitleLine, Edit1.Text());
         const auto texts = GroupTexts();
         for (int32_t i = 0; i < 6; ++i) EditBank->Put(EditLine + i, texts[static_cast<size_t>(i)]);
+        modified_ = true;
         if (record && kiptestmain) {
             kiptestmain->History().RecordChanged(EditFileName, oldQuestion, oldCorrect,
                                                  EditBank->Get(EditLine + questions::kQuestionOffset),
@@ -227,9 +231,12 @@ void TForm1::BitBtn6Click() {
     } else {
         for (const auto& t : texts) EditBank->Add(t);
     }
+    modified_ = true;
     ShowGroupNumbers();
-    // Emptied for the next record; Add after Add inserts behind the one just added.
+    // Emptied for the next record, which is typed from its first field at once; Add after
+    // Add inserts behind the one just added.
     EmptyRecordFields();
+    if (Visible()) Edit2.SetFocus();
 }
 
 void TForm1::EmptyRecordFields() {
@@ -243,22 +250,30 @@ void TForm1::EmptyRecordFields() {
 
 void TForm1::BitBtn9Click() {
     EmptyRecordFields();
+    modified_ = true;
     ShowFieldNames(EditLine <= 0);
 }
 
 void TForm1::BitBtn10Click() {
     if (EditBank->Count() < 8) return;
     // The record keeps its order and the next one moves up; the header never moves.
-    if (EditLine > 6) questions::MoveRecordToEnd(*EditBank, EditLine);
+    if (EditLine > 6) {
+        questions::MoveRecordToEnd(*EditBank, EditLine);
+        modified_ = true;
+    }
     ShowRecord();
 }
 
 // ---- files ---------------------------------------------------------------------------------
 
 void TForm1::BitBtn2Click() {
+    if (!SaveChangesFirst()) return;
+    if (kiptestmain) OpenDialog1.InitialDir = kiptestmain->Recent().LastFolder();
     if (!OpenDialog1.Execute()) return;
     EditFileName = OpenDialog1.FileName;
-    const platform::Bytes notice = forms::ReadQuestionFile(*EditBank, EditFileName, *this);
+    const platform::Bytes notice = forms::ReadQuestionFile(*EditBank, EditFileName, *this,
+                                                           kiptestmain ? &kiptestmain->Recent() : nullptr);
+    modified_ = false;
     SetCaption(sj("KipEdit ") + EditFileName.Shown());
 
     if (EditBank->Count() < questions::kHeaderLineCount) {
@@ -291,12 +306,45 @@ void TForm1::BitBtn2Click() {
     forms::TellAfterwards(notice, *this);
 }
 
-void TForm1::BitBtn3Click() {
+void TForm1::BitBtn3Click() { SaveToChosenFile(); }
+
+bool TForm1::SaveToChosenFile() {
     SaveDialog1.FileName = EditFileName;
-    if (!SaveDialog1.Execute()) return;
+    if (!SaveDialog1.Execute()) return false;
     EditFileName = SaveDialog1.FileName;
     // A name ending in ".csv" is written as a spreadsheet's CSV, any other as a question file.
-    forms::TellAfterwards(forms::WriteQuestionFile(*EditBank, EditFileName), *this);
+    const platform::Bytes notice = forms::WriteQuestionFile(*EditBank, EditFileName);
+    modified_ = false;
+    forms::TellAfterwards(notice, *this);
+    return true;
+}
+
+// ---- unsaved edits -------------------------------------------------------------------------
+
+bool TForm1::SaveChangesFirst() {
+    if (!modified_) return true;
+    platform::MessageBoxRequest r;
+    r.caption = platform::Application::Title();
+    r.text = sj("変更を保存しますか？");
+    r.icon = platform::MsgIcon::Question;
+    r.owner = Visible() ? static_cast<platform::Form*>(this) : platform::Form::Main();
+    switch (platform::services().AskSaveChanges(r)) {
+    case platform::SaveChoice::Save: {
+        // A save that fails is reported here, and what was to follow does not happen.
+        bool saved = false;
+        platform::Guarded([&] { saved = SaveToChosenFile(); });
+        return saved;
+    }
+    case platform::SaveChoice::Discard:
+        return true;
+    case platform::SaveChoice::Cancel:
+        break;
+    }
+    return false;
+}
+
+void TForm1::ListLoaded(const questions::LineList& list) {
+    if (EditBank.get() == &list) modified_ = false;
 }
 
 // ---- display font --------------------------------------------------------------------------
@@ -308,6 +356,7 @@ void TForm1::ComboBox1Change() {
         c->font().SetName(face);
     if (EditLine == 1) Edit3.SetText(face);
     EditBank->Put(questions::kFontFaceLine, face);
+    modified_ = true;
 }
 
 void TForm1::ComboBox3Change() {
@@ -318,4 +367,5 @@ void TForm1::ComboBox3Change() {
         c->font().SetSize(size);
     if (EditLine == 1) Edit2.SetText(text);
     EditBank->Put(questions::kFontSizeLine, text);
+    modified_ = true;
 }

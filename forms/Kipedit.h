@@ -68,6 +68,17 @@ public:
     platform::OpenDialog OpenDialog1{*this};
     platform::SaveDialog SaveDialog1{*this};
 
+    // Whether an edit made here (a change, an addition, a clearing, a move, the header's
+    // font and size) is not saved yet. Loading or saving the file settles it.
+    bool Modified() const { return modified_; }
+    // Before the lines are lost (quitting, loading another file over them): when they hold
+    // unsaved edits, asks whether to save them first. True when the caller may go on (saved,
+    // or the user chose not to); false when the user cancelled or the save failed (reported).
+    bool SaveChangesFirst();
+    // The quiz has loaded a file into `list`: if that is the list edited here, nothing of it
+    // is unsaved any more.
+    void ListLoaded(const questions::LineList& list);
+
     // Read access for tests.
     questions::LineList* GetEditBank() const { return EditBank.get(); }
     int32_t GetEditLine() const { return EditLine; }
@@ -83,6 +94,8 @@ private:
     void ShowGroupNumbers();
     void EmptyRecordFields();  // Edit2 .. Edit7; the title stays
     int32_t LastRecordLine() const;
+    // The save dialog and the writing of 保存; false when the dialog was cancelled.
+    bool SaveToChosenFile();
 
     // Shared with the quiz once taken over: the quiz may make a new list while the editor
     // is on show, and the editor goes on with this one until its next showing.
@@ -90,6 +103,7 @@ private:
     questions::FilePath EditFileName;
     platform::Bytes EditFontName;
     int32_t EditLine = 0;
+    bool modified_ = false;
 };
 
 extern TForm1* Form1;

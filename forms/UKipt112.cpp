@@ -110,6 +110,11 @@ Tkiptestmain::Tkiptestmain() : platform::Form(design()) {
     OfferWeakest();
 
     SetTabOrder({&Btn1, &Btn2, &Btn3, &Btn4, &BitBtn3, &BitBtn4});
+    // The keys 1 to 4 answer with the buttons they number, as Alt with them does.
+    Btn1.AddPlainKey('1');
+    Btn2.AddPlainKey('2');
+    Btn3.AddPlainKey('3');
+    Btn4.AddPlainKey('4');
 
     // BitBtn2 is the close kind: it closes the window itself and has no handler.
     BitBtn1.OnClick = [this] { BitBtn1Click(); };
@@ -140,6 +145,8 @@ Tkiptestmain::Tkiptestmain() : platform::Form(design()) {
     nigate.OnClick = [this] { nigateClick(); };
     gakushukiroku.OnClick = [this] { gakushukirokuClick(); };
     kirokuwonokosu.OnClick = [this] { kirokuwonokosuClick(); };
+    // Edits the editor has not saved are not lost by quitting without a question.
+    OnCloseQuery = [] { return !Form1 || Form1->SaveChangesFirst(); };
 }
 
 Tkiptestmain::~Tkiptestmain() {
@@ -174,8 +181,15 @@ void Tkiptestmain::Help1Click() {
 // ---- loading and settings -----------------------------------------------------------------
 
 void Tkiptestmain::BitBtn1Click() {
+    if (Form1 && !Form1->SaveChangesFirst()) return;
+    OpenDialog1.InitialDir = recent_.LastFolder();
     if (OpenDialog1.Execute()) LoadChosenFile();
     BitBtn3.SetEnabled(true);
+}
+
+void Tkiptestmain::RecentFileClick(const questions::FilePath& path) {
+    if (Form1 && !Form1->SaveChangesFirst()) return;
+    OpenFile(path);
 }
 
 void Tkiptestmain::OpenFile(const questions::FilePath& path) {
@@ -190,7 +204,8 @@ void Tkiptestmain::LoadChosenFile() {
     BankFileName = OpenDialog1.FileName;
     // A UTF-8 file is converted if the user says so, a CSV file imported; the list on show
     // stays as it was when the file cannot be read.
-    const platform::Bytes notice = forms::ReadQuestionFile(*Bank, BankFileName, *this);
+    const platform::Bytes notice = forms::ReadQuestionFile(*Bank, BankFileName, *this, &recent_);
+    if (Form1) Form1->ListLoaded(*Bank);
     Mistakes.Forget();
     OfferMistakes();
     history_.FileLoaded(BankFileName, Bank->Count() > 0 ? Bank->Get(questions::kTitleLine) : std::string());
@@ -557,9 +572,14 @@ void Tkiptestmain::OfferMistakes() { gotosaishutsudai.SetEnabled(Mistakes.CanRep
 
 // ---- the study history --------------------------------------------------------------------
 
+bool Tkiptestmain::RoundRuns() const { return !BankFileName.empty() && RoundOver == 0 && AnsweredCount >= 0; }
+
 void Tkiptestmain::OfferWeakest() {
     const bool betweenRounds = RoundOver != 0 || AnsweredCount < 0;
     nigate.SetEnabled(history_.HasFile() && betweenRounds && history_.KnownMisses());
+    // Called wherever a round begins or ends: another file is loaded from the list only
+    // between rounds.
+    saikin.SetEnabled(!RoundRuns());
 }
 
 void Tkiptestmain::nigateClick() {

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "forms/MistakesRound.h"
+#include "forms/RecentFiles.h"
 #include "forms/StudyRecorder.h"
 #include "platform/Form.h"
 #include "questions/LineList.h"
@@ -50,6 +51,7 @@ public:
     platform::MainMenu MainMenu1{*this};
     platform::MenuItem MFile{MainMenu1, platform::sj("ファイル(&F)")};
     platform::MenuItem Load{MFile, platform::sj("&Load")};
+    platform::MenuItem saikin{MFile, platform::sj("最近使ったファイル(&U)"), platform::MenuItem::Submenu{}};
     platform::MenuItem N2{MFile, platform::sj("変換")};
     platform::MenuItem N3{MFile, platform::sj("編 集")};
     platform::MenuItem gotosaishutsudai{MFile, platform::sj("誤答を再出題(&R)")};
@@ -131,9 +133,14 @@ public:
 
     // A question file named on the command line: loaded exactly as a confirmed Load would.
     void OpenFile(const questions::FilePath& path);
+    // The files loaded last (ファイル → 最近使ったファイル).
+    forms::RecentFiles& Recent() { return recent_; }
 
 private:
     void LoadChosenFile();
+    void RecentFileClick(const questions::FilePath& path);
+    // From a question on show until the round's end.
+    bool RoundRuns() const;
     void ShowQuestion();
     void MarkCorrect();
     void MarkWrong();
@@ -181,6 +188,7 @@ private:
     MistakesRound Mistakes;
     StudyRecorder history_;
     std::unique_ptr<THistoryForm> historyWindow_;
+    forms::RecentFiles recent_{saikin, [this](const questions::FilePath& path) { RecentFileClick(path); }};
 };
 
 extern Tkiptestmain* kiptestmain;

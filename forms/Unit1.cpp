@@ -27,6 +27,7 @@ void setFont(platform::Control& c, int heightPx, bool bold, Color color) {
 }  // namespace
 
 TAboutBox::TAboutBox() : platform::Form(design()) {
+    SetClosesOnEscape();
     setFont(ProductName, 19, true, Color::Navy);
     setFont(Version, 16, true, Color::Purple);
     setFont(Copyright, 13, false, Color::WindowText);

@@ -4,6 +4,7 @@
 #include <QIcon>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QShortcut>
 
 #include "platform/Errors.h"
 #include "platform/Pictures.h"
@@ -47,6 +48,21 @@ void Button::SetCaption(const Bytes& caption) {
 void Button::SetDefault(bool on) {
     widget()->setDefault(on);
     widget()->setAutoDefault(on);
+}
+
+void Button::AddPlainKey(char key) {
+    QPushButton* b = widget();
+    // Qt's keys for digits and letters are their upper-case characters. A text field that has
+    // the focus claims a plain character before any shortcut sees it, so typing stays typing.
+    const int code = key >= 'a' && key <= 'z' ? key - 'a' + 'A' : key;
+    for (const QKeyCombination combination :
+         {QKeyCombination(Qt::Key(code)), QKeyCombination(Qt::KeypadModifier, Qt::Key(code))}) {
+        auto* shortcut = new QShortcut(QKeySequence(combination), b);
+        shortcut->setContext(Qt::WindowShortcut);
+        QObject::connect(shortcut, &QShortcut::activated, b, [b] {
+            if (b->isEnabled()) b->click();
+        });
+    }
 }
 
 void Button::Pressed() {

@@ -17,6 +17,10 @@ public:
     const Bytes& Caption() const { return caption_; }
     void SetCaption(const Bytes& caption);
     void SetDefault(bool on);  // Enter in the window presses it
+    // `key` ('1', 'A', ...), on the main keyboard or the keypad, presses the button wherever
+    // the focus is in its window, as a click does (nothing while the button is disabled),
+    // except in a text field, which takes the character typed as ever.
+    void AddPlainKey(char key);
 
     // Runs when the button is pressed: a click, Space, or Return/Enter while it has the
     // focus, or its mnemonic.

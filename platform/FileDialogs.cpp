@@ -13,6 +13,7 @@ bool FileDialog::Execute() {
     r.filter = Filter;
     r.defaultExt = DefaultExt;
     r.fileName = FileName;
+    r.initialDir = InitialDir;
     r.owner = &owner_;
     QString path;
     if (!services().RunFileDialog(r, path)) return false;

@@ -14,6 +14,8 @@ public:
     // The file system's name, never text (questions/FilePath.h).
     questions::FilePath FileName;
     Bytes Title;
+    // The folder the dialog starts in when FileName names none.
+    questions::FilePath InitialDir;
     // Runs the dialog; on confirmation FileName holds the chosen path.
     bool Execute();
 

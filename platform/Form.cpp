@@ -6,6 +6,7 @@
 #include <QLayout>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QShortcut>
 
 #include "platform/Errors.h"
 #include "platform/Pictures.h"
@@ -111,6 +112,11 @@ void Form::Show() {
 void Form::Hide() { window_->hide(); }
 
 void Form::Close() {
+    if (OnCloseQuery) {
+        bool mayClose = false;
+        Guarded([&] { mayClose = OnCloseQuery(); });
+        if (!mayClose) return;
+    }
     if (OnClose) Guarded(OnClose);
     if (mainForm() == this) {
         window_->hide();
@@ -144,6 +150,12 @@ Control* Form::ActiveControl() const {
 
 void Form::SetWindowIcon(const char* resource) {
     window_->setWindowIcon(PngIcon(QString::fromLatin1(resource)));
+}
+
+void Form::SetClosesOnEscape() {
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), window_);
+    escape->setContext(Qt::WindowShortcut);
+    QObject::connect(escape, &QShortcut::activated, window_, [this] { Close(); });
 }
 
 }  // namespace platform

@@ -45,8 +45,8 @@ public:
 
     void Show();
     void Hide();
-    // As the user closing the window: runs OnClose, then hides it (or, for the main window,
-    // ends the event loop).
+    // As the user closing the window: asks OnCloseQuery, then runs OnClose and hides it (or,
+    // for the main window, ends the event loop).
     void Close();
     bool Visible() const;
     bool Enabled() const;
@@ -62,9 +62,15 @@ public:
     // The control that has the focus within this window, if any.
     Control* ActiveControl() const;
     void SetWindowIcon(const char* resource);
+    // Escape closes the window, as the user closing it does (for windows that only show
+    // something: the history, the version window).
+    void SetClosesOnEscape();
 
     std::function<void()> OnShow;   // hidden -> visible
     std::function<void()> OnClose;  // the user closes it
+    // Asked first whenever the window is to close (its close box, Alt+F4, Close()): false
+    // keeps it open. An error raised in it is reported and keeps the window open too.
+    std::function<bool()> OnCloseQuery;
 
 private:
     class Frame;

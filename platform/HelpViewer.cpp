@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QTextBrowser>
 #include <QUrl>
 
@@ -29,6 +30,11 @@ QTextBrowser* helpWindow(Form* owner) {
     window->setWindowTitle(viewerCaption());
     window->resize(640, 520);
     window->setOpenExternalLinks(true);
+    // Escape closes it, as it closes any window that only shows something.
+    QTextBrowser* shown = window;
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), shown);
+    escape->setContext(Qt::WindowShortcut);
+    QObject::connect(escape, &QShortcut::activated, shown, [shown] { shown->close(); });
     if (owner) {
         QTextBrowser* w = window;
         QObject::connect(owner->Window(), &QObject::destroyed, w, [w] { delete w; });

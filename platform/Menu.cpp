@@ -37,6 +37,13 @@ MenuItem::MenuItem(MenuItem& parent, const Bytes& caption) : caption_(caption) {
     }
 }
 
+MenuItem::MenuItem(MenuItem& parent, const Bytes& caption, Submenu) : caption_(caption) {
+    if (!parent.menu_) parent.menu_ = new QMenu;
+    menu_ = new QMenu(ToQ(caption), parent.menu_);
+    menu_->setToolTipsVisible(true);
+    action_ = parent.menu_->addMenu(menu_);
+}
+
 MenuItem::~MenuItem() {
     delete action_;
     delete menu_;
@@ -57,6 +64,14 @@ void MenuItem::SetChecked(bool on) {
 void MenuItem::SetEnabled(bool on) {
     enabled_ = on;
     action_->setEnabled(on);
+}
+
+bool MenuItem::Visible() const { return action_->isVisible(); }
+void MenuItem::SetVisible(bool on) { action_->setVisible(on); }
+
+void MenuItem::SetHint(const Bytes& hint) {
+    hint_ = hint;
+    action_->setToolTip(ToQ(hint));
 }
 
 void MenuItem::Click() {

@@ -22,6 +22,9 @@ public:
     MenuItem(MainMenu& menu, const Bytes& caption, Plain);
     // A sub-item; the caption "-" makes a separator.
     MenuItem(MenuItem& parent, const Bytes& caption);
+    // A sub-item that opens a menu of its own sub-items, which show their hints as tooltips.
+    struct Submenu {};
+    MenuItem(MenuItem& parent, const Bytes& caption, Submenu);
     ~MenuItem();
     MenuItem(const MenuItem&) = delete;
     MenuItem& operator=(const MenuItem&) = delete;
@@ -32,6 +35,10 @@ public:
     void SetChecked(bool on);
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool on);
+    bool Visible() const;
+    void SetVisible(bool on);
+    const Bytes& Hint() const { return hint_; }
+    void SetHint(const Bytes& hint);  // the tooltip
 
     std::function<void()> OnClick;
     void Click();  // as the user choosing it
@@ -40,6 +47,7 @@ public:
 
 private:
     Bytes caption_;
+    Bytes hint_;
     bool checked_ = false;
     bool enabled_ = true;
     QAction* action_ = nullptr;

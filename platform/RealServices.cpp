@@ -1,14 +1,20 @@
 #include "platform/RealServices.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStyle>
+#include <QTreeView>
 #include <QUrl>
+#include <algorithm>
 #include <ctime>
+#include <iterator>
 #include <optional>
 
 #include "platform/Form.h"
@@ -60,6 +66,36 @@ std::optional<QString> singleExtension(const QString& filter) {
     return ext;
 }
 
+// The detailed view's columns as wide as their headings and what they show (a size, a
+// date in the user's format), whichever language the dialog speaks: Qt's own widths cut
+// the Japanese headings and dates short. Wider columns a user chose stay as they are.
+void fitDetailColumns(QFileDialog& dlg) {
+    auto* tree = dlg.findChild<QTreeView*>(QStringLiteral("treeView"));
+    if (!tree) return;
+    QHeaderView* header = tree->header();
+    const QFontMetrics metrics(tree->font());
+    const QLocale locale = QLocale::system();
+    const QString samples[] = {
+        QString(),  // the name takes what is left
+        locale.formattedDataSize(1023LL * 1024 * 1024 - 1),
+        QString(),  // the type: its heading, and what is left over
+        locale.toString(QDateTime(QDate(2026, 12, 28), QTime(23, 58)), QLocale::ShortFormat),
+    };
+    // Room for the cell's margins and the sort arrow, as the header draws them.
+    const int margin = 2 * tree->style()->pixelMetric(QStyle::PM_HeaderMargin) + metrics.averageCharWidth();
+    int total = 0;
+    for (int i = 0; i < header->count(); ++i) {
+        int width = header->sectionSizeHint(i);
+        if (i < int(std::size(samples)) && !samples[i].isEmpty())
+            width = std::max(width, metrics.horizontalAdvance(samples[i]) + margin);
+        if (i > 0 && header->sectionSize(i) < width) header->resizeSection(i, width);
+        total += std::max(width, header->sectionSize(i));
+    }
+    // The name column keeps a useful width beside them.
+    const int wanted = total + metrics.averageCharWidth() * 24 + dlg.width() - tree->viewport()->width();
+    if (dlg.width() < wanted) dlg.resize(wanted, dlg.height());
+}
+
 class RealServices : public Services {
 public:
     bool RunFileDialog(const FileDialogRequest& r, QString& path) override {
@@ -84,11 +120,14 @@ public:
                 dlg.setDefaultSuffix(singleExtension(chosen).value_or(ToQ(r.defaultExt)));
             });
         }
+        if (!r.initialDir.empty() && QFileInfo(PathToQt(r.initialDir)).isDir())
+            dlg.setDirectory(PathToQt(r.initialDir));
         if (!r.fileName.empty()) {
             const QFileInfo fi(PathToQt(r.fileName));
             if (fi.isAbsolute()) dlg.setDirectory(fi.absolutePath());
             dlg.selectFile(fi.fileName());
         }
+        fitDetailColumns(dlg);
         if (dlg.exec() != QDialog::Accepted) return false;
         const QStringList files = dlg.selectedFiles();
         if (files.isEmpty()) return false;
@@ -137,6 +176,26 @@ public:
         box.setWindowModality(r.owner ? Qt::WindowModal : Qt::ApplicationModal);
         box.exec();
         return box.clickedButton() == yes;
+    }
+
+    SaveChoice AskSaveChanges(const MessageBoxRequest& r) override {
+        QWidget* parent = r.owner ? r.owner->Window() : (Form::Main() ? Form::Main()->Window() : nullptr);
+        QMessageBox box(parent);
+        box.setWindowTitle(ToQ(r.caption));
+        box.setText(ToQ(r.text));
+        box.setTextFormat(Qt::PlainText);
+        box.setIcon(QMessageBox::Warning);
+        // Escape and the close box cancel, which loses nothing.
+        QPushButton* save = box.addButton(QString::fromUtf8("保存"), QMessageBox::AcceptRole);
+        QPushButton* discard = box.addButton(QString::fromUtf8("保存しない"), QMessageBox::DestructiveRole);
+        QPushButton* cancel = box.addButton(QString::fromUtf8("キャンセル"), QMessageBox::RejectRole);
+        box.setDefaultButton(save);
+        box.setEscapeButton(cancel);
+        box.setWindowModality(r.owner ? Qt::WindowModal : Qt::ApplicationModal);
+        box.exec();
+        if (box.clickedButton() == save) return SaveChoice::Save;
+        if (box.clickedButton() == discard) return SaveChoice::Discard;
+        return SaveChoice::Cancel;
     }
 
     void PlaySound(const Bytes& fileName) override { PlayWaveSync(fileName); }

@@ -21,10 +21,11 @@ constexpr int HELP_CONTENTS = 3;
 
 struct FileDialogRequest {
     bool save = false;
-    Bytes title;        // empty: the platform's default title
-    Bytes filter;       // "desc|pattern|desc|pattern..." as the controls hold it
-    Bytes defaultExt;   // without the dot; added to a typed name that has none
-    FilePath fileName;  // initial file name (may hold a folder)
+    Bytes title;          // empty: the platform's default title
+    Bytes filter;         // "desc|pattern|desc|pattern..." as the controls hold it
+    Bytes defaultExt;     // without the dot; added to a typed name that has none
+    FilePath fileName;    // initial file name (may hold a folder)
+    FilePath initialDir;  // the folder to start in when fileName names none
     Form* owner = nullptr;
 };
 
@@ -36,6 +37,9 @@ struct MessageBoxRequest {
     MsgIcon icon = MsgIcon::None;
     Form* owner = nullptr;  // nullptr: application-modal
 };
+
+// The answers to "save the changes first?".
+enum class SaveChoice { Save, Discard, Cancel };
 
 class Services {
 public:
@@ -50,6 +54,12 @@ public:
     virtual bool AskYesNo(const MessageBoxRequest& request) {
         (void)request;
         return false;
+    }
+    // Asks whether to save changes before they would be lost, with the buttons 保存, 保存しない
+    // and キャンセル. Services with nobody to ask answer Cancel, which leaves everything as it was.
+    virtual SaveChoice AskSaveChanges(const MessageBoxRequest& request) {
+        (void)request;
+        return SaveChoice::Cancel;
     }
     // Plays a wave file found by bare name, synchronously; the default event sound when
     // the file is missing. Never fails.

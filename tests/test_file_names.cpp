@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/RealServices.h"
 #include "support/Lines.h"
 #include "support/Modal.h"
+#include "support/PartlyReal.h"
 #include "support/WindowSetTest.h"
 
 namespace {
@@ -163,42 +163,19 @@ INSTANTIATE_TEST_SUITE_P(Names, FileNameTest, ::testing::ValuesIn(kNames),
 
 // ---- Qt's own dialog ---------------------------------------------------------------------------
 
-// Qt's real file dialog; every other service stays the fake, so that an error report is
-// recorded rather than shown in a box nobody closes.
-class QtDialogServices : public platform::Services {
-public:
-    explicit QtDialogServices(FakeServices& fake) : fake_(fake) {}
-    bool RunFileDialog(const platform::FileDialogRequest& r, QString& path) override {
-        return real_->RunFileDialog(r, path);
-    }
-    void ShowMessage(const platform::MessageBoxRequest& r) override { fake_.ShowMessage(r); }
-    void PlaySound(const std::string& name) override { fake_.PlaySound(name); }
-    void ShowHelp(const std::string& name, int command, platform::Form* owner) override {
-        fake_.ShowHelp(name, command, owner);
-    }
-    void ShellExecute(const std::string& verb, const std::string& target) override {
-        fake_.ShellExecute(verb, target);
-    }
-    int64_t Now() override { return fake_.Now(); }
-    std::string ShortDate() override { return fake_.ShortDate(); }
-
-private:
-    FakeServices& fake_;
-    std::unique_ptr<platform::Services> real_ = platform::MakeRealServices();
-};
-
+// Qt's real file dialog.
 class RealDialogTest : public WindowSetTest {
 protected:
     void SetUp() override {
         WindowSetTest::SetUp();
-        saved_ = platform::SetServices(std::make_unique<QtDialogServices>(fake()));
+        real_ = std::make_unique<UsePartlyReal>();
     }
     void TearDown() override {
-        platform::SetServices(std::move(saved_));
+        real_.reset();
         WindowSetTest::TearDown();
     }
 
-    std::unique_ptr<platform::Services> saved_;
+    std::unique_ptr<UsePartlyReal> real_;
 };
 
 TEST_F(RealDialogTest, ChosenNamesGoToTheFileSystemUntouched) {

@@ -12,6 +12,9 @@
 #include <functional>
 #include <string>
 
+#include "forms/History.h"
+#include "platform/HelpViewer.h"
+#include "platform/Services.h"
 #include "test_quiz_support.h"
 
 using namespace quiz;
@@ -21,6 +24,13 @@ namespace {
 class KeyboardTest : public WindowSetTest {};
 
 QWidget* focusOf(platform::Form& form) { return form.Window()->focusWidget(); }
+
+// The help viewer's window, once it has been made.
+QWidget* helpWindow() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QStringLiteral("kiptestHelp")) return w;
+    return nullptr;
+}
 
 // Loads three records and starts a round: the focus is on the first answer button.
 void startRound() {
@@ -170,4 +180,88 @@ TEST_F(KeyboardTest, FontSizeZeroDrawsAtTheDefaultSize) {
     const int px = QFontInfo(l.Widget()->font()).pixelSize();
     EXPECT_EQ(px, QFontInfo(QApplication::font()).pixelSize());
     EXPECT_GT(px, 6);
+}
+
+// The keys 1 to 4, on the main keyboard and the keypad, answer with the button they number,
+// wherever the focus is in the window but in the question area, which takes them as text.
+TEST_F(KeyboardTest, DigitKeysAnswerWithTheButtonTheyNumber) {
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int button;
+    } cases[] = {{Qt::Key_1, Qt::NoModifier, 0},     {Qt::Key_2, Qt::NoModifier, 1},
+                 {Qt::Key_3, Qt::NoModifier, 2},     {Qt::Key_4, Qt::NoModifier, 3},
+                 {Qt::Key_1, Qt::KeypadModifier, 0}, {Qt::Key_4, Qt::KeypadModifier, 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QKeySequence(QKeyCombination(c.modifiers, c.key)).toString().toStdString());
+        TearDown();
+        WindowSetTest::SetUp();
+        startRound();
+        // The window is the one the user works in; the focus is on another button than the
+        // one the key names.
+        Activate(kiptestmain->Window());
+        kiptestmain->BitBtn3.Widget()->setFocus();
+        const std::string chosen = AnswerButtons()[static_cast<size_t>(c.button)]->Caption();
+        QTest::keyClick(focusOf(*kiptestmain), c.key, c.modifiers);
+        EXPECT_EQ(kiptestmain->GetAnsweredCount(), 1);
+        EXPECT_EQ(kiptestmain->Label1.Caption(), chosen) << "the answer is that button's";
+    }
+}
+
+TEST_F(KeyboardTest, DigitKeysTypeIntoTheQuestionAreaAndAnswerNothingOutsideARound) {
+    startRound();
+    ClickInto(kiptestmain->Memo1);
+    const std::string before = kiptestmain->Memo1.Text();
+    QTest::keyClick(focusOf(*kiptestmain), Qt::Key_2);
+    EXPECT_EQ(kiptestmain->GetAnsweredCount(), 0);
+    EXPECT_NE(kiptestmain->Memo1.Text(), before);
+    EXPECT_NE(kiptestmain->Memo1.Text().find('2'), std::string::npos) << "the key typed its digit";
+
+    // Once the time is up the answers are locked: the keys lock with them.
+    kiptestmain->BitBtn3.Widget()->setFocus();
+    for (int t = 0; t < kiptestmain->GetTimeLimit(); ++t) Tick(kiptestmain->Timer1);
+    ASSERT_FALSE(kiptestmain->Btn1.Enabled());
+    QTest::keyClick(focusOf(*kiptestmain), Qt::Key_1);
+    EXPECT_EQ(kiptestmain->GetAnsweredCount(), 0);
+    EXPECT_TRUE(kiptestmain->Label1.Caption() == S("************"));
+}
+
+TEST_F(KeyboardTest, EscapeClosesTheWindowsThatOnlyShowSomething) {
+    LoadLines(NumberedSet(3));
+    const struct {
+        const char* name;
+        std::function<QWidget*()> open;
+    } cases[] = {
+        {"version", [] { return Click(kiptestmain->About1), AboutBox->Window(); }},
+        {"history", [] { return Click(kiptestmain->gakushukiroku), kiptestmain->HistoryWindow()->Window(); }},
+        {"help",
+         [] {
+             platform::ShowHelpWindow(S("kiptest.hlp"), platform::HELP_CONTENTS, kiptestmain);
+             return helpWindow();
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget* w = c.open();
+        ASSERT_NE(w, nullptr);
+        ASSERT_TRUE(w->isVisible());
+        Activate(w);
+        QTest::keyClick(w->focusWidget() ? w->focusWidget() : w, Qt::Key_Escape);
+        EXPECT_FALSE(w->isVisible());
+    }
+    Activate(kiptestmain->Window());
+    QTest::keyClick(kiptestmain->Window(), Qt::Key_Escape);
+    EXPECT_TRUE(kiptestmain->Visible()) << "Escape never closes the quiz";
+}
+
+TEST_F(KeyboardTest, AfterAddTheNextRecordIsTypedFromItsFirstField) {
+    LoadLines(NumberedSet(3));
+    Form1->Show();
+    TypeInto(Form1->Edit7, "w3");
+    PressKey(Qt::Key_Tab);
+    ASSERT_EQ(focusOf(*Form1), Form1->BitBtn6.Widget());
+    PressKey(Qt::Key_Return);
+    ASSERT_EQ(Form1->GetEditBank()->Count(), 31);
+    EXPECT_EQ(focusOf(*Form1), Form1->Edit2.Widget());
+    EXPECT_EQ(Form1->Label5.Caption(), S("ヒント"));
 }

@@ -179,7 +179,10 @@ TEST_F(SoakTest, TenThousandQuestionsThroughTheRealWindows) {
     };
 
     const auto load = [&](const SoakFile& f) -> std::optional<Lines> {
+        // Edits made in the editor are let go when the program asks.
+        fake().saveAnswers = {platform::SaveChoice::Discard};
         LoadPath(f.path);
+        fake().saveAnswers.clear();
         if (f.count < 0) return Lines{S("ﾌｧｲﾙ ") + f.path + S(" は開けません.")};
         expectedCount = f.count;
         return f.error ? Lines{*f.error} : Lines{};
@@ -258,8 +261,10 @@ TEST_F(SoakTest, TenThousandQuestionsThroughTheRealWindows) {
             exact = load(files[static_cast<size_t>(nextFile(gen))]);
             break;
         case kCancelLoad:
+            fake().saveAnswers = {platform::SaveChoice::Discard};
             fake().dialogAnswers.push_back(std::nullopt);
             Click(m.BitBtn1);
+            fake().saveAnswers.clear();
             exact = Lines{};
             break;
         case kConvert: {

@@ -114,8 +114,11 @@ TEST_F(SoakEditorTest, AHundredThousandEditingStepsKeepMemoryBounded) {
             break;
         case kOpen: {
             const OpenFile& file = files[static_cast<size_t>(pick(3))];
+            // Edits not saved are let go when the editor asks.
+            fake().saveAnswers = {platform::SaveChoice::Discard};
             fake().dialogAnswers.push_back(DialogPath(file.path));
             Click(e.BitBtn2);
+            fake().saveAnswers.clear();
             expectedCount = file.count;
             expectedLine = 1;
             break;

@@ -15,8 +15,8 @@
 
 #include "platform/Application.h"
 #include "platform/Errors.h"
-#include "platform/RealServices.h"
 #include "support/Modal.h"
+#include "support/PartlyReal.h"
 #include "test_quiz_support.h"
 
 using namespace quiz;
@@ -416,40 +416,16 @@ TEST_F(CsvWindowTest, BytesThatAreNotShiftJisAreToldAfterSaving) {
 
 // Qt's real message box for the question (and, when asked for, the real file dialog); every
 // other service stays the fake.
-class RealBoxServices : public platform::Services {
-public:
-    explicit RealBoxServices(FakeServices& fake) : fake_(fake) {}
-    bool realDialog = false;
-    bool RunFileDialog(const platform::FileDialogRequest& r, QString& path) override {
-        return realDialog ? real_->RunFileDialog(r, path) : fake_.RunFileDialog(r, path);
-    }
-    void ShowMessage(const platform::MessageBoxRequest& r) override { fake_.ShowMessage(r); }
-    bool AskYesNo(const platform::MessageBoxRequest& r) override { return real_->AskYesNo(r); }
-    void PlaySound(const std::string& name) override { fake_.PlaySound(name); }
-    void ShowHelp(const std::string& name, int command, platform::Form* owner) override {
-        fake_.ShowHelp(name, command, owner);
-    }
-    void ShellExecute(const std::string& verb, const std::string& target) override {
-        fake_.ShellExecute(verb, target);
-    }
-    int64_t Now() override { return fake_.Now(); }
-    std::string ShortDate() override { return fake_.ShortDate(); }
-
-private:
-    FakeServices& fake_;
-    std::unique_ptr<platform::Services> real_ = platform::MakeRealServices();
-};
-
 class RealBoxTest : public WindowSetTest {
 protected:
     void SetUp() override {
         WindowSetTest::SetUp();
-        auto s = std::make_unique<RealBoxServices>(fake());
-        services_ = s.get();
-        saved_ = platform::SetServices(std::move(s));
+        real_ = std::make_unique<UsePartlyReal>();
+        (*real_)->realFileDialogs = false;
+        (*real_)->realQuestions = true;
     }
     void TearDown() override {
-        platform::SetServices(std::move(saved_));
+        real_.reset();
         WindowSetTest::TearDown();
     }
 
@@ -459,8 +435,7 @@ protected:
         return nullptr;
     }
 
-    RealBoxServices* services_ = nullptr;
-    std::unique_ptr<platform::Services> saved_;
+    std::unique_ptr<UsePartlyReal> real_;
 };
 
 TEST_F(RealBoxTest, YesByMouseConvertsNoByEscapeKeepsTheBytes) {
@@ -498,7 +473,7 @@ TEST_F(RealBoxTest, ChoosingTheCsvTypeNamesTheFileCsv) {
     fake().dialogAnswers.push_back(DialogPath(set));
     Click(Form1->BitBtn2);
 
-    services_->realDialog = true;
+    (*real_)->realFileDialogs = true;
     QStringList filters;
     QString startDir;
     auto save = WhenFileDialogOpens([&](QFileDialog& d) {

@@ -96,6 +96,8 @@ void selectAll() { QTest::keyClick(focused(), Qt::Key_A, Qt::ControlModifier); }
 
 }  // namespace
 
+void Activate(QWidget* w) { activate(w); }
+
 void ClickInto(platform::Control& c) {
     QWidget* w = c.Widget();
     activate(w);

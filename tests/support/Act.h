@@ -16,6 +16,12 @@ class MenuItem;
 class Timer;
 }  // namespace platform
 
+class QWidget;
+
+// Makes the window of `w` the active one, as a user does by clicking into it, and waits
+// (bounded) until the window system says it is.
+void Activate(QWidget* w);
+
 // A left click in the middle of the control's widget, through Qt's event delivery, so a
 // disabled control ignores it as it does on screen. (Unlike ClickInto, it asks nothing of
 // the window: buttons and labels are pressed on hidden windows too.)

@@ -41,6 +41,14 @@ bool FakeServices::AskYesNo(const platform::MessageBoxRequest& request) {
     return yes;
 }
 
+platform::SaveChoice FakeServices::AskSaveChanges(const platform::MessageBoxRequest& request) {
+    saveQuestions.push_back(request);
+    if (saveAnswers.empty()) return platform::SaveChoice::Cancel;
+    const platform::SaveChoice choice = saveAnswers.front();
+    saveAnswers.pop_front();
+    return choice;
+}
+
 void FakeServices::PlaySound(const std::string& fileName) { sounds.push_back(fileName); }
 
 void FakeServices::ShowHelp(const std::string& fileName, int command, platform::Form*) {

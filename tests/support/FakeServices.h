@@ -22,6 +22,10 @@ struct FakeServices : platform::Services {
     // answer is answered No. The questions asked, in order.
     std::deque<bool> yesNoAnswers;
     std::vector<platform::MessageBoxRequest> yesNoQuestions;
+    // Answers for the next save-changes questions, in order; a question with no scripted
+    // answer is answered Cancel. The questions asked, in order.
+    std::deque<platform::SaveChoice> saveAnswers;
+    std::vector<platform::MessageBoxRequest> saveQuestions;
     // Runs while a message box is "open" (to tick the timer behind it, say).
     std::function<void(const platform::MessageBoxRequest&)> whileMessageOpen;
     std::vector<std::string> sounds;
@@ -37,6 +41,7 @@ struct FakeServices : platform::Services {
     bool RunFileDialog(const platform::FileDialogRequest& request, QString& path) override;
     void ShowMessage(const platform::MessageBoxRequest& request) override;
     bool AskYesNo(const platform::MessageBoxRequest& request) override;
+    platform::SaveChoice AskSaveChanges(const platform::MessageBoxRequest& request) override;
     void PlaySound(const std::string& fileName) override;
     void ShowHelp(const std::string& fileName, int command, platform::Form* owner) override;
     void ShellExecute(const std::string& verb, const std::string& target) override;
