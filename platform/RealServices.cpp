@@ -96,6 +96,34 @@ void fitDetailColumns(QFileDialog& dlg) {
     if (dlg.width() < wanted) dlg.resize(wanted, dlg.height());
 }
 
+// The window a message box stands over: the request's owner, else the main window.
+QWidget* ownerWindow(const MessageBoxRequest& r) {
+    return r.owner ? r.owner->Window() : (Form::Main() ? Form::Main()->Window() : nullptr);
+}
+
+QMessageBox::Icon qtIcon(MsgIcon icon) {
+    switch (icon) {
+    case MsgIcon::Error:
+        return QMessageBox::Critical;
+    case MsgIcon::Information:
+        return QMessageBox::Information;
+    case MsgIcon::Question:
+        return QMessageBox::Question;
+    case MsgIcon::None:
+        break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+// A message box's caption, plain text and icon; modal to its owner, or to the application.
+void prepare(QMessageBox& box, const MessageBoxRequest& r, QMessageBox::Icon icon) {
+    box.setWindowTitle(ToQ(r.caption));
+    box.setText(ToQ(r.text));
+    box.setTextFormat(Qt::PlainText);
+    box.setIcon(icon);
+    box.setWindowModality(r.owner ? Qt::WindowModal : Qt::ApplicationModal);
+}
+
 class RealServices : public Services {
 public:
     bool RunFileDialog(const FileDialogRequest& r, QString& path) override {
@@ -136,62 +164,34 @@ public:
     }
 
     void ShowMessage(const MessageBoxRequest& r) override {
-        QWidget* parent = r.owner ? r.owner->Window() : (Form::Main() ? Form::Main()->Window() : nullptr);
-        QMessageBox box(parent);
-        box.setWindowTitle(ToQ(r.caption));
-        box.setText(ToQ(r.text));
-        box.setTextFormat(Qt::PlainText);
+        QMessageBox box(ownerWindow(r));
+        prepare(box, r, qtIcon(r.icon));
         box.setStandardButtons(QMessageBox::Ok);
-        switch (r.icon) {
-        case MsgIcon::Error:
-            box.setIcon(QMessageBox::Critical);
-            break;
-        case MsgIcon::Information:
-            box.setIcon(QMessageBox::Information);
-            break;
-        case MsgIcon::Question:
-            box.setIcon(QMessageBox::Question);
-            break;
-        case MsgIcon::None:
-            box.setIcon(QMessageBox::NoIcon);
-            break;
-        }
-        box.setWindowModality(r.owner ? Qt::WindowModal : Qt::ApplicationModal);
         box.exec();
     }
 
     bool AskYesNo(const MessageBoxRequest& r) override {
-        QWidget* parent = r.owner ? r.owner->Window() : (Form::Main() ? Form::Main()->Window() : nullptr);
-        QMessageBox box(parent);
-        box.setWindowTitle(ToQ(r.caption));
-        box.setText(ToQ(r.text));
-        box.setTextFormat(Qt::PlainText);
-        box.setIcon(QMessageBox::Question);
+        QMessageBox box(ownerWindow(r));
+        prepare(box, r, QMessageBox::Question);
         // The buttons' own words, as a Japanese desktop shows them; Escape and the close box
         // answer No.
         QPushButton* yes = box.addButton(QString::fromUtf8("はい(&Y)"), QMessageBox::YesRole);
         QPushButton* no = box.addButton(QString::fromUtf8("いいえ(&N)"), QMessageBox::NoRole);
         box.setDefaultButton(yes);
         box.setEscapeButton(no);
-        box.setWindowModality(r.owner ? Qt::WindowModal : Qt::ApplicationModal);
         box.exec();
         return box.clickedButton() == yes;
     }
 
     SaveChoice AskSaveChanges(const MessageBoxRequest& r) override {
-        QWidget* parent = r.owner ? r.owner->Window() : (Form::Main() ? Form::Main()->Window() : nullptr);
-        QMessageBox box(parent);
-        box.setWindowTitle(ToQ(r.caption));
-        box.setText(ToQ(r.text));
-        box.setTextFormat(Qt::PlainText);
-        box.setIcon(QMessageBox::Warning);
+        QMessageBox box(ownerWindow(r));
+        prepare(box, r, QMessageBox::Warning);
         // Escape and the close box cancel, which loses nothing.
         QPushButton* save = box.addButton(QString::fromUtf8("保存"), QMessageBox::AcceptRole);
         QPushButton* discard = box.addButton(QString::fromUtf8("保存しない"), QMessageBox::DestructiveRole);
         QPushButton* cancel = box.addButton(QString::fromUtf8("キャンセル"), QMessageBox::RejectRole);
         box.setDefaultButton(save);
         box.setEscapeButton(cancel);
-        box.setWindowModality(r.owner ? Qt::WindowModal : Qt::ApplicationModal);
         box.exec();
         if (box.clickedButton() == save) return SaveChoice::Save;
         if (box.clickedButton() == discard) return SaveChoice::Discard;
