@@ -3,6 +3,7 @@
 #include "forms/FileCommands.h"
 #include "forms/History.h"
 #include "forms/Kipedit.h"
+#include "forms/SheetForm.h"
 #include "forms/Unit1.h"
 #include "forms/Unit2.h"
 #include "platform/Application.h"
@@ -145,6 +146,7 @@ Tkiptestmain::Tkiptestmain() : platform::Form(design()) {
     nigate.OnClick = [this] { nigateClick(); };
     gakushukiroku.OnClick = [this] { gakushukirokuClick(); };
     kirokuwonokosu.OnClick = [this] { kirokuwonokosuClick(); };
+    mondaiyoshi.OnClick = [this] { mondaiyoshiClick(); };
     // Edits the editor has not saved are not lost by quitting without a question.
     OnCloseQuery = [] { return !Form1 || Form1->SaveChangesFirst(); };
 }
@@ -580,6 +582,8 @@ void Tkiptestmain::OfferWeakest() {
     // Called wherever a round begins or ends: another file is loaded from the list only
     // between rounds.
     saikin.SetEnabled(!RoundRuns());
+    // A sheet is made from a loaded file, between rounds.
+    mondaiyoshi.SetEnabled(!BankFileName.empty() && !RoundRuns());
 }
 
 void Tkiptestmain::nigateClick() {
@@ -603,4 +607,10 @@ void Tkiptestmain::gakushukirokuClick() {
 void Tkiptestmain::kirokuwonokosuClick() {
     history_.SetRecording(!history_.Recording());
     kirokuwonokosu.SetChecked(history_.Recording());
+}
+
+void Tkiptestmain::mondaiyoshiClick() {
+    if (!mondaiyoshi.Enabled()) return;
+    if (!sheetWindow_) sheetWindow_ = std::make_unique<TSheetForm>();
+    sheetWindow_->ShowFor(*this);
 }

@@ -10,6 +10,7 @@
 #include "questions/LineList.h"
 
 class THistoryForm;
+class TSheetForm;
 
 class Tkiptestmain : public platform::Form {
 public:
@@ -46,6 +47,7 @@ public:
     void nigateClick();
     void gakushukirokuClick();
     void kirokuwonokosuClick();
+    void mondaiyoshiClick();
 
     // Controls. Containers and the menu come before what they hold.
     platform::MainMenu MainMenu1{*this};
@@ -58,6 +60,7 @@ public:
     platform::MenuItem nigate{MFile, platform::sj("苦手な問題を出題(&W)")};
     platform::MenuItem gakushukiroku{MFile, platform::sj("学習記録(&H)…")};
     platform::MenuItem kirokuwonokosu{MFile, platform::sj("学習記録を残す")};
+    platform::MenuItem mondaiyoshi{MFile, platform::sj("問題用紙を印刷(&P)…")};
     platform::MenuItem Close1{MFile, platform::sj("&Close")};
     platform::MenuItem MondaiSu1{MainMenu1, platform::sj("出題数(&M)")};
     platform::MenuItem N101{MondaiSu1, platform::sj("10")};
@@ -128,6 +131,8 @@ public:
     // The study history of every answer, and its window (made when first opened).
     StudyRecorder& History() { return history_; }
     THistoryForm* HistoryWindow() const { return historyWindow_.get(); }
+    // The question sheet dialog (made when first opened).
+    TSheetForm* SheetWindow() const { return sheetWindow_.get(); }
     // The weakest round is on offer when the loaded file has a question missed, between rounds.
     void OfferWeakest();
 
@@ -188,6 +193,7 @@ private:
     MistakesRound Mistakes;
     StudyRecorder history_;
     std::unique_ptr<THistoryForm> historyWindow_;
+    std::unique_ptr<TSheetForm> sheetWindow_;
     forms::RecentFiles recent_{saikin, [this](const questions::FilePath& path) { RecentFileClick(path); }};
 };
 

@@ -1,10 +1,12 @@
 #include "platform/Containers.h"
 
 #include <QFrame>
+#include <QGroupBox>
 #include <QLabel>
 #include <QPixmap>
 
 #include "platform/Pictures.h"
+#include "platform/QtText.h"
 
 namespace platform {
 
@@ -16,6 +18,13 @@ Panel::Panel(Container& parent, int left, int top, int width, int height, BevelC
     f->setFrameShadow(main == BevelCut::Lowered ? QFrame::Sunken : QFrame::Raised);
     f->setLineWidth(outer != BevelCut::None && inner != BevelCut::None ? 2 : 1);
 }
+
+GroupBox::GroupBox(Container& parent, int left, int top, int width, int height, const Bytes& caption)
+    : ControlOf(parent, left, top, width, height) {
+    widget()->setTitle(ToQ(caption));
+}
+
+QWidget* GroupBox::ClientWidget() const { return widget_; }
 
 Bevel::Bevel(Container& parent, int left, int top, int width, int height)
     : ControlOf(parent, left, top, width, height) {

@@ -1,8 +1,10 @@
 #pragma once
-// Frames and pictures: the panel (which holds controls of its own), the bevel and the image.
+// Frames and pictures: the panel and the group box (which hold controls of their own), the
+// bevel and the image.
 #include "platform/Control.h"
 
 class QFrame;
+class QGroupBox;
 class QLabel;
 
 namespace platform {
@@ -13,6 +15,16 @@ class Panel : public ControlOf<QFrame>, public Container {
 public:
     Panel(Container& parent, int left, int top, int width, int height, BevelCut outer, BevelCut inner);
     QWidget* ClientWidget() const override { return widget_; }
+    const Font& ChildFont() const override { return font_; }
+    OwnerWindow& Owner() override { return *owner_; }
+};
+
+// A frame with a caption over the controls it holds, which names them as a group (a screen
+// reader reads the caption with them; radio buttons on it form one group).
+class GroupBox : public ControlOf<QGroupBox>, public Container {
+public:
+    GroupBox(Container& parent, int left, int top, int width, int height, const Bytes& caption);
+    QWidget* ClientWidget() const override;
     const Font& ChildFont() const override { return font_; }
     OwnerWindow& Owner() override { return *owner_; }
 };

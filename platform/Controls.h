@@ -1,7 +1,7 @@
 #pragma once
 // Every family of controls the windows are built from, for code that uses several. The
 // pieces: Control.h (the base), Label.h, Buttons.h, TextControls.h, ComboBox.h,
-// Containers.h, Menu.h, Timer.h, FileDialogs.h.
+// Containers.h, Menu.h, Timer.h, FileDialogs.h, Toggles.h.
 #include "platform/Buttons.h"
 #include "platform/ComboBox.h"
 #include "platform/Containers.h"
@@ -11,3 +11,4 @@
 #include "platform/Menu.h"
 #include "platform/TextControls.h"
 #include "platform/Timer.h"
+#include "platform/Toggles.h"

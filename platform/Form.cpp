@@ -152,6 +152,8 @@ void Form::SetWindowIcon(const char* resource) {
     window_->setWindowIcon(PngIcon(QString::fromLatin1(resource)));
 }
 
+void Form::SetModal() { window_->setWindowModality(Qt::ApplicationModal); }
+
 void Form::SetClosesOnEscape() {
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), window_);
     escape->setContext(Qt::WindowShortcut);

@@ -65,6 +65,9 @@ public:
     // Escape closes the window, as the user closing it does (for windows that only show
     // something: the history, the version window).
     void SetClosesOnEscape();
+    // While the window is shown, the program's other windows take no input (a dialog that
+    // works on what they hold). Call before Show.
+    void SetModal();
 
     std::function<void()> OnShow;   // hidden -> visible
     std::function<void()> OnClose;  // the user closes it

@@ -21,6 +21,18 @@ void WriteSetting(const char* key, bool value) {
     s.sync();
 }
 
+int ReadSettingNumber(const char* key, int fallback) {
+    bool ok = false;
+    const int value = store().value(QString::fromLatin1(key), fallback).toInt(&ok);
+    return ok ? value : fallback;
+}
+
+void WriteSettingNumber(const char* key, int value) {
+    QSettings s = store();
+    s.setValue(QString::fromLatin1(key), value);
+    s.sync();
+}
+
 // One key a value (key/1, key/2, ... and key/size): a single byte array each, which
 // QSettings keeps byte for byte, where a list value of one element would come back as no list.
 std::vector<std::string> ReadSettingList(const char* key) {

@@ -8,6 +8,9 @@ namespace platform {
 
 bool ReadSetting(const char* key, bool fallback);
 void WriteSetting(const char* key, bool value);
+// A whole number; the fallback also for a value that is not one (a hand-edited file).
+int ReadSettingNumber(const char* key, int fallback);
+void WriteSettingNumber(const char* key, int value);
 
 // A list of byte strings, kept as they are (file names need not be UTF-8).
 std::vector<std::string> ReadSettingList(const char* key);
