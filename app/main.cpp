@@ -20,6 +20,9 @@ int main(int argc, char** argv) {
         forms::DestroyWindowSet();
         return 0;
     }
+    // Qt's texts in the user's language (a file given on the command line may already bring
+    // up a dialog). Not before the main window: that is the first thing a user waits for.
+    platform::Application::TranslateQt();
     if (!startFile.empty()) platform::Guarded([&] { kiptestmain->OpenFile(startFile); });
     platform::Application::Run();
     forms::DestroyWindowSet();

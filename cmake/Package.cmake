@@ -1,7 +1,8 @@
 # The Debian package: cpack -G DEB in a build configured with the install prefix /usr
 # (scripts/package.sh does both). Run-time libraries are found by dpkg-shlibdeps; the
 # fonts and the sound theme the program asks for by name are added by hand, since no
-# library link reveals them.
+# library link reveals them; so are Qt's translations, which the program loads for the user's
+# language.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME kiptest)
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
@@ -17,7 +18,8 @@ set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://kiptest.example.org/")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic, fonts-ipafont-mincho, sound-theme-freedesktop")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+  "fonts-ipafont-gothic, fonts-ipafont-mincho, sound-theme-freedesktop, qt6-translations-l10n")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # The control file's description: the synopsis, then the extended text (CPack indents it).
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "timed four-choice quiz with result logs and a question file editor

@@ -3,6 +3,10 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFont>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QPointer>
+#include <QTranslator>
 
 #include "platform/DataFiles.h"
 #include "platform/Errors.h"
@@ -22,6 +26,7 @@ struct AppState {
     QApplication* app = nullptr;
     Bytes title;
     Bytes helpFile;
+    bool qtTranslated = false;
 };
 AppState& state() {
     static AppState s;
@@ -38,9 +43,16 @@ void mapJapaneseFaces() {
     }
 }
 
+// Qt's translation on show; the application owns it, so it goes when the application does.
+QPointer<QTranslator>& qtTranslation() {
+    static QPointer<QTranslator> translator;
+    return translator;
+}
+
 // The standard error report: a message box captioned with the application's title, error
 // icon, application-modal.
 void reportInMessageBox(const Bytes& text) {
+    Application::TranslateQt();
     MessageBoxRequest r;
     r.caption = Application::Title();
     r.text = text;
@@ -70,6 +82,29 @@ void Application::Initialize(int& argc, char** argv) {
     // Services installed before start-up (a test's scripted ones) stay.
     if (auto earlier = SetServices(MakeRealServices())) SetServices(std::move(earlier));
     SetErrorReporter(reportInMessageBox);
+}
+
+bool InstallQtTranslation(const QLocale& locale) {
+    // The locale's languages in order of preference (ja_JP: ja-JP, then ja), so qtbase_ja.qm
+    // serves every Japanese locale.
+    auto* next = new QTranslator(QCoreApplication::instance());
+    if (!next->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
+                    QLibraryInfo::path(QLibraryInfo::TranslationsPath)) ||
+        !QCoreApplication::installTranslator(next)) {
+        delete next;
+        next = nullptr;
+    }
+    // The one before goes only now, so Qt's texts never fall back to English in between.
+    delete qtTranslation().data();
+    qtTranslation() = next;
+    return next != nullptr;
+}
+
+void Application::TranslateQt() {
+    auto& s = state();
+    if (s.qtTranslated) return;
+    s.qtTranslated = true;
+    InstallQtTranslation(QLocale());
 }
 
 void Application::SetTitle(const Bytes& title) { state().title = title; }

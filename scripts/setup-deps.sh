@@ -5,6 +5,8 @@ set -euo pipefail
 pkgs=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev libgl-dev
+  # Qt's own texts (file dialogs, standard buttons) in the user's language
+  qt6-translations-l10n
   libcanberra-dev sound-theme-freedesktop
   # the study history: SQLite's C library; the command-line shell for the tests
   libsqlite3-dev sqlite3
