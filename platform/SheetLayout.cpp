@@ -66,14 +66,18 @@ public:
         width_ = device.width();
         footer_ = QFontMetricsF(small_, &device).lineSpacing() + mm(4);
         height_ = std::max<qreal>(device.height() - footer_, 1);
+        // Numbers stand right-aligned a little before what they number, letters a little
+        // before their choice: close enough that a text extractor reads them as one line with
+        // it rather than as a column of their own.
         const QString widest = QString::number(std::max<size_t>(sheet.questions.size(), 1));
-        numberWidth_ =
-            QFontMetricsF(question_, &device).horizontalAdvance(widest + QStringLiteral(". ")) + mm(1);
-        letterWidth_ =
-            QFontMetricsF(choice_, &device).horizontalAdvance(ToQ(questions::ChoiceLetter(0))) + mm(2.5);
-        keyNumberWidth_ = QFontMetricsF(key_, &device).horizontalAdvance(widest) + mm(3);
-        keyLetterWidth_ =
-            QFontMetricsF(key_, &device).horizontalAdvance(ToQ(questions::ChoiceLetter(0))) + mm(3);
+        const QFontMetricsF q(question_, &device), c(choice_, &device), k(key_, &device);
+        const QString letter = ToQ(questions::ChoiceLetter(0));
+        numberGap_ = q.height() * 0.4;
+        numberWidth_ = q.horizontalAdvance(widest + QChar('.')) + numberGap_;
+        letterWidth_ = c.horizontalAdvance(letter) + c.height() * 0.4;
+        keyGap_ = k.height() * 0.4;
+        keyNumberWidth_ = k.horizontalAdvance(widest) + keyGap_;
+        keyLetterWidth_ = k.horizontalAdvance(letter) + keyGap_;
     }
 
     // Lays the sheet out; paints it too when `painter` is given. Gives the pages.
@@ -184,9 +188,12 @@ private:
         Block b;
         const qreal textWidth = width_ - numberWidth_;
         bool first = true;
+        const QString number = QString::number(i + 1) + QChar('.');
+        const qreal numberX =
+            numberWidth_ - numberGap_ - QFontMetricsF(question_, &device_).horizontalAdvance(number);
         for (const std::string& line : q.lines) {
             paragraph(b, ToQ(line), question_, numberWidth_, textWidth, first ? mm(6) : 0,
-                      first ? QString::number(i + 1) + QChar('.') : QString(), &question_, 0);
+                      first ? number : QString(), &question_, numberX);
             first = false;
         }
         const qreal choiceX = numberWidth_ + letterWidth_;
@@ -217,7 +224,7 @@ private:
         const QString number = QString::number(i + 1);
         Row& r = b.rows.front();
         const qreal numberX =
-            keyNumberWidth_ - mm(3) - QFontMetricsF(key_, &device_).horizontalAdvance(number);
+            keyNumberWidth_ - keyGap_ - QFontMetricsF(key_, &device_).horizontalAdvance(number);
         const QFont* font = &key_;
         const qreal ascent = r.layout->lineAt(0).ascent();
         r.draw = [=](QPainter& p, QPointF at) {
@@ -303,7 +310,8 @@ private:
     int res_ = 72;
     QFont title_, question_, choice_, hint_, small_, key_;
     qreal width_ = 0, height_ = 0, footer_ = 0;
-    qreal numberWidth_ = 0, letterWidth_ = 0, keyNumberWidth_ = 0, keyLetterWidth_ = 0;
+    qreal numberWidth_ = 0, numberGap_ = 0, letterWidth_ = 0, keyNumberWidth_ = 0, keyGap_ = 0,
+          keyLetterWidth_ = 0;
     int32_t page_ = 1, pages_ = 1;
     int columns_ = 1, column_ = 0;
     qreal top_ = 0, y_ = 0;

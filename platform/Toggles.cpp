@@ -20,6 +20,9 @@ Toggle::Toggle(QAbstractButton* button, const Bytes& caption) : button_(button) 
 void Toggle::SetCaption(const Bytes& caption) {
     caption_ = caption;
     button_->setText(ToQ(caption));
+    // As wide as the box and its caption: only they take a click, as on the desktop this
+    // program comes from, so the control ends where they do.
+    button_->resize(button_->sizeHint().width(), button_->height());
 }
 
 bool Toggle::Checked() const { return button_->isChecked(); }

@@ -12,7 +12,8 @@ class QRadioButton;
 namespace platform {
 
 // What the two share: a caption with an "&" mnemonic, the state, and the handler that runs
-// when the user changes it (a click, Space, the mnemonic, an arrow key within a group).
+// when the user changes it (a click, Space, the mnemonic, an arrow key within a group). The
+// control is as wide as its box and caption; the width it is made with is not kept.
 class Toggle {
 public:
     const Bytes& Caption() const { return caption_; }

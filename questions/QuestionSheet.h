@@ -35,7 +35,7 @@ struct SheetOptions {
 
 // A sheet holds at most this many questions: beyond it the pages run into the thousands and
 // the making into minutes.
-constexpr int32_t kSheetLimit = 5000;
+constexpr int32_t kSheetLimit = 10000;
 
 struct SheetQuestion {
     std::vector<std::string> lines;      // the question, broken at "/" as the quiz shows it
