@@ -13,6 +13,8 @@ pkgs=(
   fonts-ipafont-gothic fonts-ipafont-mincho fontconfig libfontconfig-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev libxcb1-dev
   xvfb openbox xdotool imagemagick x11-utils python3 desktop-file-utils dbus-daemon
+  # the question sheet's tests read its PDF back (pdftotext, pdfinfo, pdffonts)
+  poppler-utils
   # the format test lays the sources out as .clang-format says
   clang-format
   # the fuzz targets build with clang's libFuzzer and its sanitizer runtimes
