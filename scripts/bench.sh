@@ -121,6 +121,19 @@ row "open 100k-row CSV vs wc -l (target 1 s)" "$csv_ms" "$(time_ms wc-csv "wc -l
 row "CSV open: peak memory growth vs file" "$(awk -v k="$csv_peak_kib" 'BEGIN { printf "%.1f", k / 1024 }')" \
   "$(awk -v s="$csv_bytes" 'BEGIN { printf "%.1f", s / 1048576 }')" 2 MiB
 
+# ---- Question sheet --------------------------------------------------------------------------
+
+# A sheet of 1,000 questions saved as PDF through its dialog (drawn, laid out, painted and
+# written with the safe save), in milliseconds a question beside reading the same file into
+# the line list; and the whole sheet against its budget of 2 s.
+echo "question sheet benchmark" >&2
+"$bin/sheet_bench" --benchmark_out="$work/sheet.csv" --benchmark_out_format=csv >&2
+sheet_ms=$(bench_ms "$work/sheet.csv" SheetPdf/iterations:3/repeats:5)
+sheet_read_ms=$(bench_ms "$work/sheet.csv" ReadQuestionFile/repeats:5)
+row "sheet PDF 1k: a question vs reading one" "$(awk -v t="$sheet_ms" 'BEGIN { printf "%.6f", t / 1000 }')" \
+  "$(awk -v t="$sheet_read_ms" 'BEGIN { printf "%.6f", t / 1000 }')" "" ms
+row "sheet PDF of 1k questions vs 2 s" "$sheet_ms" 2000 1 ms
+
 # ---- Start-up and memory under Xvfb ----------------------------------------------------------
 
 # A private X server (start_xvfb) and wait_window, as the end-to-end tests use them.
