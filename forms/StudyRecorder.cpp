@@ -5,6 +5,8 @@
 #include <utility>
 
 #include "platform/Application.h"
+#include "platform/Form.h"
+#include "platform/Progress.h"
 #include "platform/Services.h"
 #include "platform/Settings.h"
 #include "questions/Cp932.h"
@@ -20,7 +22,10 @@ namespace {
 constexpr const char* kRecordingKey = "history/record";
 
 // Kinds of fault, each told once.
-enum Fault { kCannotOpen, kCannotWrite, kMovedAside, kNewer };
+enum Fault { kCannotOpen, kCannotWrite, kMovedAside, kNewer, kReadOnlyFile, kNotUpgraded };
+
+// The progress window of opening the history: work under half a second goes without one.
+constexpr int kProgressAfterMs = 500;
 
 platform::Bytes shownPath(const std::string& native) {
     return questions::FilePath::FromNative(native).Shown();
@@ -46,19 +51,43 @@ questions::HistoryStore* StudyRecorder::Store() {
     if (store_ || tried_) return store_.get();
     tried_ = true;
     path_ = questions::HistoryPath(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+    // Upgrading a big history made by an earlier version, or working out the schedule of one
+    // this version may only read, takes a few seconds: a window shows how far it has come.
+    std::unique_ptr<platform::Progress> progress;
+    const auto report = [&](int64_t done, int64_t total) {
+        platform::Form* owner = platform::Form::Main();
+        if (!progress && owner)
+            progress = std::make_unique<platform::Progress>(
+                *owner, sj("学習記録"), sj("学習記録を準備しています…"), total, false, kProgressAfterMs);
+        if (progress) progress->Step(done);
+    };
     try {
+        using Why = questions::HistoryStore::Opening::ReadOnly;
         questions::HistoryStore::Opening opening;
-        store_ = questions::HistoryStore::Open(path_, opening, damageSeen_);
+        store_ = questions::HistoryStore::Open(path_, opening, damageSeen_, report);
+        progress.reset();
         if (!opening.movedAside.empty())
             Note(sj("学習記録のファイルが壊れていたので、そのまま別の名前で残し、新しい記録を始めました。") +
                      "\r\n" + sj("元のファイル: ") + shownPath(opening.movedAside),
                  kMovedAside);
-        if (opening.readOnly)
+        if (opening.why == Why::Newer)
             Note(sj("学習記録のファイルは新しい版のプログラムで作られています。読むだけにして、書き込みはしま"
                     "せん。") +
                      "\r\n" + shownPath(path_),
                  kNewer);
+        if (opening.why == Why::File)
+            Note(sj("学習記録のファイルに書き込めないので、読むだけにします。問題はこれまでどおり出題されます"
+                    "が、"
+                    "記録は残りません。") +
+                     "\r\n" + shownPath(path_),
+                 kReadOnlyFile);
+        if (opening.why == Why::NotUpgraded)
+            Note(sj("学習記録のファイルを新しい形に直せませんでした。今回は読むだけにして、記録は残しません"
+                    "。") +
+                     "\r\n" + shownPath(path_) + "\r\n" + questions::utf8ToCp932(opening.reason),
+                 kNotUpgraded);
     } catch (const std::exception& e) {
+        progress.reset();
         Note(sj("学習記録を開けません。問題はこれまでどおり出題されますが、記録は残りません。") + "\r\n" +
                  shownPath(path_) + "\r\n" + reasonText(e),
              kCannotOpen);
@@ -119,7 +148,8 @@ void StudyRecorder::RoundEnds() {
 void StudyRecorder::QuestionShown() { shownAt_ = std::chrono::steady_clock::now(); }
 
 void StudyRecorder::Answered(const std::string& question, const std::string& correct,
-                             const std::optional<std::string>& chosen, questions::Verdict verdict) {
+                             const std::optional<std::string>& chosen, questions::Verdict verdict,
+                             int32_t timeLimit) {
     if (!recording_ || file_.empty()) return;
     static int64_t rounds = 0;
     const std::string now = questions::IsoUtc(platform::services().Now());
@@ -133,6 +163,7 @@ void StudyRecorder::Answered(const std::string& question, const std::string& cor
     p.answer.key = questions::KeyOf(question, correct);
     if (chosen) p.answer.chosen = questions::cp932ToUtf8(*chosen);
     p.answer.verdict = verdict;
+    p.answer.timeLimit = timeLimit;
     p.answer.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - shownAt_).count();
     pending_.push_back(std::move(p));
     if (verdict != questions::Verdict::Correct) knownMisses_ = true;

@@ -46,9 +46,10 @@ public:
     void RoundEnds();
     // A question went on show: its answer time counts from now.
     void QuestionShown();
-    // The verdict on the question on show (CP932 lines as the list holds them).
+    // The verdict on the question on show (CP932 lines as the list holds them), which allowed
+    // `timeLimit` seconds (the file's header).
     void Answered(const std::string& question, const std::string& correct,
-                  const std::optional<std::string>& chosen, questions::Verdict verdict);
+                  const std::optional<std::string>& chosen, questions::Verdict verdict, int32_t timeLimit);
 
     // Whether a record of `lines` has been missed (answered wrong or timed out) anywhere.
     bool HasMisses(const questions::LineList& lines);
@@ -64,7 +65,8 @@ public:
                        const std::string& oldCorrect, const std::string& newQuestion,
                        const std::string& newCorrect);
 
-    // The store, opened now if it has not been; nullptr when it cannot be.
+    // The store, opened now if it has not been (and upgraded, with a progress window when that
+    // takes a while); nullptr when it cannot be.
     questions::HistoryStore* Store();
     // A failure of the store met by the windows (the history window's clear, say).
     void Failed(const questions::HistoryError& e);
@@ -96,6 +98,6 @@ private:
     std::deque<Pending> pending_;
     std::chrono::steady_clock::time_point shownAt_ = std::chrono::steady_clock::now();
     bool knownMisses_ = false;
-    std::array<bool, 4> told_{};
+    std::array<bool, 6> told_{};
     std::vector<platform::Bytes> toTell_;
 };

@@ -364,8 +364,8 @@ void Tkiptestmain::AnswerClick(platform::Button& button) {
 }
 
 void Tkiptestmain::RecordVerdict(questions::Verdict verdict, const std::optional<std::string>& chosen) {
-    history_.Answered(Lines().Get(CurrentLine + questions::kQuestionOffset), CorrectAnswer(), chosen,
-                      verdict);
+    history_.Answered(Lines().Get(CurrentLine + questions::kQuestionOffset), CorrectAnswer(), chosen, verdict,
+                      TimeLimit);
 }
 
 std::string Tkiptestmain::CorrectAnswer() const {

@@ -23,13 +23,15 @@ int64_t clockMs() {
 }
 }  // namespace
 
-Progress::Progress(Form& owner, const Bytes& caption, const Bytes& text, int64_t total)
+Progress::Progress(Form& owner, const Bytes& caption, const Bytes& text, int64_t total, bool cancellable,
+                   int showAfterMs)
     : dialog_(std::make_unique<QProgressDialog>(owner.Window())), total_(total > 0 ? total : 1) {
     dialog_->setWindowTitle(ToQ(caption));
     dialog_->setLabelText(ToQ(text));
-    dialog_->setCancelButtonText(QString::fromUtf8("キャンセル"));
+    if (cancellable) dialog_->setCancelButtonText(QString::fromUtf8("キャンセル"));
+    else dialog_->setCancelButton(nullptr);
     dialog_->setRange(0, kScale);
-    dialog_->setMinimumDuration(kShowAfterMs);
+    dialog_->setMinimumDuration(showAfterMs);
     dialog_->setAutoClose(false);
     dialog_->setAutoReset(false);
     // Modal, so that setValue lets the window answer the user, and nothing else is started

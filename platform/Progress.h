@@ -15,8 +15,10 @@ class Form;
 class Progress {
 public:
     // `total` steps; the window, captioned `caption` and saying `text`, appears once the work
-    // has lasted kShowAfterMs.
-    Progress(Form& owner, const Bytes& caption, const Bytes& text, int64_t total);
+    // has lasted `showAfterMs`, or looks as if it will. Work that cannot stop half way has no
+    // Cancel button (`cancellable` false).
+    Progress(Form& owner, const Bytes& caption, const Bytes& text, int64_t total, bool cancellable = true,
+             int showAfterMs = kShowAfterMs);
     ~Progress();
     Progress(const Progress&) = delete;
     Progress& operator=(const Progress&) = delete;

@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "questions/StudyHistory.h"
+#include "questions/Verdict.h"
 
 namespace questions {
 

@@ -1,24 +1,13 @@
 #include "questions/StudyHistory.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
 
 #include "questions/Cp932.h"
 
 namespace questions {
-
-const char* VerdictName(Verdict v) {
-    switch (v) {
-    case Verdict::Correct:
-        return "correct";
-    case Verdict::Wrong:
-        return "wrong";
-    case Verdict::TimeOut:
-        return "timeout";
-    }
-    return "wrong";
-}
 
 const char* RoundKindName(RoundKind k) {
     switch (k) {
@@ -28,6 +17,8 @@ const char* RoundKindName(RoundKind k) {
         return "mistakes";
     case RoundKind::Weakest:
         return "weakest";
+    case RoundKind::Review:
+        return "review";
     }
     return "normal";
 }
@@ -46,21 +37,56 @@ std::string IsoUtc(int64_t secondsSince1970) {
 }
 
 namespace {
-std::string local(const std::string& iso, const char* format) {
-    std::tm tm{};
-    const char* end = strptime(iso.c_str(), "%Y-%m-%dT%H:%M:%SZ", &tm);
-    if (!end || *end != '\0') return iso;
-    const std::time_t t = timegm(&tm);
+// Seconds since 1970 of exactly "2026-01-02T03:04:05Z"; none otherwise. Read by hand: the
+// store reads a million of them when it folds the answers.
+std::optional<int64_t> isoSeconds(std::string_view iso) {
+    if (iso.size() != 20 || iso[10] != 'T' || iso[13] != ':' || iso[16] != ':' || iso[19] != 'Z')
+        return std::nullopt;
+    const std::optional<int64_t> day = ParseDay(iso.substr(0, 10));
+    if (!day) return std::nullopt;
+    int fields[3] = {0, 0, 0};
+    for (int f = 0; f < 3; ++f) {
+        const char hi = iso[11 + 3 * f], lo = iso[12 + 3 * f];
+        if (hi < '0' || hi > '9' || lo < '0' || lo > '9') return std::nullopt;
+        fields[f] = (hi - '0') * 10 + (lo - '0');
+    }
+    if (fields[0] > 23 || fields[1] > 59 || fields[2] > 60) return std::nullopt;
+    return *day * 86400 + fields[0] * 3600 + fields[1] * 60 + fields[2];
+}
+
+std::tm localTm(int64_t seconds) {
+    const std::time_t t = static_cast<std::time_t>(seconds);
     std::tm lt{};
     localtime_r(&t, &lt);
-    char text[32];
-    std::strftime(text, sizeof text, format, &lt);
-    return text;
+    return lt;
 }
 }  // namespace
 
-std::string LocalDay(const std::string& isoUtc) { return local(isoUtc, "%Y/%m/%d"); }
-std::string LocalMinute(const std::string& isoUtc) { return local(isoUtc, "%Y/%m/%d %H:%M"); }
+std::string LocalDay(const std::string& isoUtc) {
+    const std::optional<int64_t> day = LocalDayNumber(std::string_view(isoUtc));
+    return day ? DisplayDayText(*day) : isoUtc;
+}
+
+std::string LocalMinute(const std::string& isoUtc) {
+    const std::optional<int64_t> seconds = isoSeconds(isoUtc);
+    if (!seconds) return isoUtc;
+    const std::tm lt = localTm(*seconds);
+    char text[40];
+    std::snprintf(text, sizeof text, "%s %02d:%02d", DisplayDayText(LocalDayNumber(*seconds)).c_str(),
+                  lt.tm_hour, lt.tm_min);
+    return text;
+}
+
+int64_t LocalDayNumber(int64_t secondsSince1970) {
+    const std::tm lt = localTm(secondsSince1970);
+    return DayNumber(lt.tm_year + 1900, lt.tm_mon + 1, lt.tm_mday);
+}
+
+std::optional<int64_t> LocalDayNumber(std::string_view isoUtc) {
+    const std::optional<int64_t> seconds = isoSeconds(isoUtc);
+    if (!seconds) return std::nullopt;
+    return LocalDayNumber(*seconds);
+}
 
 int32_t RatePercent(int64_t correct, int64_t answers) {
     return answers > 0 ? static_cast<int32_t>(correct * 100 / answers) : 0;

@@ -9,14 +9,13 @@
 #include <string_view>
 #include <vector>
 
+#include "questions/Fsrs.h"
+#include "questions/Verdict.h"
+
 namespace questions {
 
-enum class Verdict { Correct, Wrong, TimeOut };
-// "correct", "wrong", "timeout": the words the store keeps.
-const char* VerdictName(Verdict v);
-
-enum class RoundKind { Normal, Mistakes, Weakest };
-// "normal", "mistakes", "weakest".
+enum class RoundKind { Normal, Mistakes, Weakest, Review };
+// "normal", "mistakes", "weakest", "review".
 const char* RoundKindName(RoundKind k);
 
 // A question is the same question wherever it is found: in any file, at any position, with
@@ -39,6 +38,9 @@ struct AnswerRecord {
     std::optional<std::string> chosen;  // none on a time-out
     Verdict verdict = Verdict::Correct;
     double seconds = 0;  // from the question shown to the verdict
+    // The seconds the question allowed (the file's header); none when not known, as in the
+    // answers recorded before the store kept it.
+    std::optional<int32_t> timeLimit;
 };
 
 // The round an answer belongs to.
@@ -59,12 +61,22 @@ std::string IsoUtc(int64_t secondsSince1970);
 std::string LocalDay(const std::string& isoUtc);
 std::string LocalMinute(const std::string& isoUtc);
 
+// The calendar day a moment falls on in the local time zone (the C library's localtime_r),
+// as the memory model counts days (Fsrs.h: days since 1970-01-01). Every local date the
+// history keeps or shows comes from here.
+int64_t LocalDayNumber(int64_t secondsSince1970);
+// The same for a stored time, exactly "2026-01-02T03:04:05Z"; none when it is no such time.
+std::optional<int64_t> LocalDayNumber(std::string_view isoUtc);
+
 // What the history says of one question.
 struct QuestionStats {
     int64_t answers = 0;
     int64_t correct = 0;
     std::string lastAnswered;  // empty: never answered
     std::string lastMissed;    // empty: never missed (wrong or timed out)
+    // The memory model's state after its answers, in the order they were judged (not known
+    // before the first answer whose time can be read).
+    Schedule schedule;
     int64_t Misses() const { return answers - correct; }
 };
 

@@ -132,7 +132,7 @@ TEST(HistoryStoreTest, RecordsAnswersRoundsAndFigures) {
     EXPECT_NE(r1, r2);
 
     Db db(path);
-    EXPECT_EQ(db.One("PRAGMA user_version"), "1");
+    EXPECT_EQ(db.One("PRAGMA user_version"), "2");
     EXPECT_EQ(db.One("PRAGMA journal_mode"), "wal");
     EXPECT_EQ(db.One("SELECT group_concat(kind || ':' || questions || ':' || correct, ' ') FROM rounds"),
               "normal:3:1 weakest:1:1 normal:1:1");
