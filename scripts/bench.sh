@@ -151,18 +151,23 @@ if command -v Xvfb >/dev/null && command -v xdotool >/dev/null && command -v xdp
   # in a bus session of their own when dbus-run-session is there.
   session=()
   command -v dbus-run-session >/dev/null && session=(dbus-run-session --)
+  # The program also starts under a Japanese locale, where it loads Qt's Japanese
+  # translation: that comes after the main window, so the two start-ups should match.
   starts=$("${session[@]}" bash -c '
     bin=$1 kip=$2 runs=$3
+    ja() { env -u LC_ALL -u LC_MESSAGES -u LANGUAGE LANG=ja_JP.UTF-8 "$@"; }
     for p in "$bin/barewindow" "$bin/textwindow" "$kip"; do "$bin/mapwatch" -- "$p" >/dev/null; done
     for ((i = 0; i < runs; i++)); do
       for p in "$bin/barewindow" "$bin/textwindow" "$kip"; do
         echo "$(basename "$p") $("$bin/mapwatch" -- "$p" | cut -d" " -f1)"
       done
+      echo "kiptest-ja $(ja "$bin/mapwatch" -- "$kip" | cut -d" " -f1)"
     done' _ "$bin" "$build/kiptest" "$runs" 2>/dev/null)
   start_of() { awk -v p="$1" '$1 == p { print $2 }' <<<"$starts" | median; }
   row "start-up to window mapped" "$(start_of kiptest)" "$(start_of barewindow)" 1.2 ms
-  row "start-up vs a window with one Japanese line" "$(start_of kiptest)" "$(start_of textwindow)" "" ms
+  row "start-up vs a window with one Japanese line" "$(start_of kiptest)" "$(start_of textwindow)" 1.05 ms
   row "  (that window vs the bare window)" "$(start_of textwindow)" "$(start_of barewindow)" "" ms
+  row "start-up under LANG=ja_JP.UTF-8 vs C" "$(start_of kiptest-ja)" "$(start_of kiptest)" "" ms
 
   # Resident memory: the bare window once shown; the program with the 100 MB bank loaded
   # through its Load button and open dialog.
