@@ -48,7 +48,7 @@ fi
 if [ "$campaign" = 1 ]; then
   # The slowest last, so that they get what the fast ones leave of the time.
   ordered=""
-  for t in decimal cp932 utf8 convert load csv editor $targets; do
+  for t in decimal cp932 utf8 convert load csv sheet editor $targets; do
     case " $targets " in *" $t "*) case " $ordered " in *" $t "*) ;; *) ordered="$ordered $t" ;; esac ;; esac
   done
   targets=$ordered
@@ -61,14 +61,14 @@ cmake --build "$dir" -j2 --target $(for t in $targets; do printf 'fuzz_%s ' "$t"
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
-# How a target is run: the editor target runs Qt, which keeps caches across inputs and whose
-# own allocations are not ours to judge, so it runs without leak checks (libFuzzer would
-# otherwise run each input twice to look for one).
+# How a target is run: the editor and sheet targets run Qt, which keeps caches across inputs
+# and whose own allocations are not ours to judge, so they run without leak checks (libFuzzer
+# would otherwise run each input twice to look for one).
 fuzz_env() {  # fuzz_env TARGET: ASAN_OPTIONS for it
-  if [ "$1" = editor ]; then echo "detect_leaks=0"; else echo "detect_leaks=1"; fi
+  case "$1" in editor | sheet) echo "detect_leaks=0" ;; *) echo "detect_leaks=1" ;; esac
 }
 fuzz_flags() {  # fuzz_flags TARGET: libFuzzer flags for it
-  if [ "$1" = editor ]; then echo "-detect_leaks=0"; fi
+  case "$1" in editor | sheet) echo "-detect_leaks=0" ;; esac
 }
 stat_of() {  # stat_of LOG NAME: the last libFuzzer final statistic NAME in LOG
   grep -o "stat::$2: *[0-9]*" "$1" | tail -n 1 | grep -o '[0-9]*$' || true

@@ -71,10 +71,13 @@ TEST_F(SheetTest, WholeFileGivesTitleQuestionsChoicesAndKeyInOrder) {
     ASSERT_TRUE(w.allRadio_.Checked() && w.fileOrderRadio_.Checked() && w.keyCheck_.Checked() &&
                 !w.hintsCheck_.Checked())
         << "the choices on first use";
-    const std::string pdf = TempDir() + "/science.pdf";
+    // A name as the file system has it, with characters Shift-JIS lacks.
+    const std::string dir = TempDir();
+    const std::string pdf = dir + "/理科〜テスト😀.pdf";
     SavePdf(w, pdf);
     ASSERT_TRUE(fake().Errors().empty()) << fake().Errors()[0];
     EXPECT_FALSE(w.Visible()) << "the dialog closes once the sheet is saved";
+    EXPECT_EQ(FilesIn(dir), std::vector<std::string>{"理科〜テスト😀.pdf"});
 
     const std::vector<std::string> pages = PdfPages(pdf);
     ASSERT_EQ(pages.size(), 2u) << "the questions, then the key on a page of its own";
