@@ -7,7 +7,7 @@ using questions::kRecordLineCount;
 
 void MistakesRound::BeginRound() {
     replaying_ = false;
-    weakest_ = false;
+    kind_ = questions::RoundKind::Mistakes;
     size_ = 0;
     lines_.Clear();
     missing_.clear();
@@ -22,16 +22,17 @@ void MistakesRound::BeginReplay(const questions::LineList& bank) {
         for (const std::string& line : r) lines_.Add(line);
     size_ = static_cast<int32_t>(offered_.size());
     replaying_ = true;
-    weakest_ = false;
+    kind_ = questions::RoundKind::Mistakes;
     missing_.clear();
     seen_.clear();
     offered_.clear();
 }
 
-void MistakesRound::BeginReplayOf(const questions::LineList& bank, std::vector<Record> records) {
+void MistakesRound::BeginReplayOf(const questions::LineList& bank, std::vector<Record> records,
+                                  questions::RoundKind kind) {
     offered_ = std::move(records);
     BeginReplay(bank);
-    weakest_ = true;
+    kind_ = kind;
 }
 
 void MistakesRound::Missed(const questions::LineList& list, int32_t first) {

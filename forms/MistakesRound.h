@@ -18,6 +18,7 @@
 
 #include "questions/LineList.h"
 #include "questions/QuestionFile.h"
+#include "questions/StudyHistory.h"
 
 class MistakesRound {
 public:
@@ -28,9 +29,10 @@ public:
     // A round of the records on offer begins: the round's list is made from `bank`'s header
     // (empty lines where it is short) and those records, in the order they were missed.
     void BeginReplay(const questions::LineList& bank);
-    // A round of `records` (the weakest, from the study history), made and played exactly
-    // as a round of the records on offer.
-    void BeginReplayOf(const questions::LineList& bank, std::vector<Record> records);
+    // A round of `records` (the weakest, or today's review, from the study history), made and
+    // played exactly as a round of the records on offer, and recorded as a round of `kind`.
+    void BeginReplayOf(const questions::LineList& bank, std::vector<Record> records,
+                       questions::RoundKind kind = questions::RoundKind::Weakest);
     // The record starting at line `first` of `list` was answered wrong or timed out. A
     // record cut short (by the editor) is not remembered: it could not be set again.
     void Missed(const questions::LineList& list, int32_t first);
@@ -44,8 +46,9 @@ public:
     // Whether the round begun last is a round of missed records (after a load or conversion
     // any round goes on over the file).
     bool Replaying() const { return replaying_; }
-    // Whether that round is one of the weakest records rather than of the last round's misses.
-    bool ReplayingWeakest() const { return replaying_ && weakest_; }
+    // The kind of the round begun last, as the study history records it: Normal over the
+    // file, Mistakes for the last round's misses, or what BeginReplayOf was given.
+    questions::RoundKind Kind() const { return replaying_ ? kind_ : questions::RoundKind::Normal; }
     // The list that round plays over, and how many records it set.
     questions::LineList& Lines() { return lines_; }
     const questions::LineList& Lines() const { return lines_; }
@@ -58,5 +61,5 @@ private:
     questions::LineList lines_;
     int32_t size_ = 0;
     bool replaying_ = false;
-    bool weakest_ = false;
+    questions::RoundKind kind_ = questions::RoundKind::Mistakes;
 };

@@ -251,6 +251,30 @@ std::vector<StudyRecorder::Record> StudyRecorder::WeakestRecords(const questions
     return records;
 }
 
+int64_t StudyRecorder::Today() const { return questions::LocalDayNumber(platform::services().Now()); }
+
+std::vector<questions::DueRecord> StudyRecorder::Due(const questions::LineList& lines) {
+    if (!Store()) return {};
+    try {
+        return questions::DueRecords(lines, *store_, Today());
+    } catch (const HistoryError& e) {
+        Failed(e);
+    }
+    return {};
+}
+
+std::vector<StudyRecorder::Record> StudyRecorder::ReviewRecords(const questions::LineList& lines,
+                                                                int32_t perRound) {
+    std::vector<Record> records;
+    for (const questions::DueRecord& d : questions::ReviewRound(Due(lines), Today(), perRound)) {
+        const int32_t first = kFirstRecordLine + d.order * kRecordLineCount;
+        Record r;
+        for (int32_t k = 0; k < kRecordLineCount; ++k) r[static_cast<size_t>(k)] = lines.Get(first + k);
+        records.push_back(std::move(r));
+    }
+    return records;
+}
+
 void StudyRecorder::RecordChanged(const questions::FilePath& file, const std::string& oldQuestion,
                                   const std::string& oldCorrect, const std::string& newQuestion,
                                   const std::string& newCorrect) {

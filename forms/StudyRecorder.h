@@ -19,6 +19,7 @@
 #include "questions/HistoryStore.h"
 #include "questions/LineList.h"
 #include "questions/QuestionFile.h"
+#include "questions/Review.h"
 #include "questions/StudyHistory.h"
 
 namespace platform {
@@ -59,6 +60,13 @@ public:
     std::vector<questions::RankedQuestion> Ranked(const questions::LineList& lines);
     // The round of the weakest records of `lines`, as many as `perRound`.
     std::vector<Record> WeakestRecords(const questions::LineList& lines, int32_t perRound);
+    // Today, the user's local day (the services' clock; Fsrs.h day numbers).
+    int64_t Today() const;
+    // The records of `lines` whose question is due for review today, in file order.
+    std::vector<questions::DueRecord> Due(const questions::LineList& lines);
+    // Today's review round of `lines`: its due records, the lowest chance of recall first (then
+    // the earliest due, then file order), as many as `perRound`.
+    std::vector<Record> ReviewRecords(const questions::LineList& lines, int32_t perRound);
     // The editor changed a record of `file` from one question line and correct answer to
     // another: the history of that file's record follows it.
     void RecordChanged(const questions::FilePath& file, const std::string& oldQuestion,

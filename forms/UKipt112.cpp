@@ -144,6 +144,7 @@ Tkiptestmain::Tkiptestmain() : platform::Form(design()) {
     zenkiroku.OnClick = [this] { zenkirokuClick(); };
     gotosaishutsudai.OnClick = [this] { gotosaishutsudaiClick(); };
     nigate.OnClick = [this] { nigateClick(); };
+    kyounofukushu.OnClick = [this] { kyounofukushuClick(); };
     gakushukiroku.OnClick = [this] { gakushukirokuClick(); };
     kirokuwonokosu.OnClick = [this] { kirokuwonokosuClick(); };
     mondaiyoshi.OnClick = [this] { mondaiyoshiClick(); };
@@ -494,7 +495,8 @@ void Tkiptestmain::NextQuestion() {
         // A round of missed records that missed none of them has nothing left to set again,
         // and says so between the two score lines, in place of the blank line: the question
         // area has room for four lines, and a fifth would scroll the percentage out of sight.
-        const bool allMended = Mistakes.Replaying() && !Mistakes.CanReplay();
+        const bool allMended =
+            Mistakes.Replaying() && Mistakes.Kind() != questions::RoundKind::Review && !Mistakes.CanReplay();
         Memo1.font().SetColor(platform::Color::Blue);
         Memo1.Clear();
         Memo1.AppendLine("");
@@ -541,9 +543,7 @@ void Tkiptestmain::NewRound() {
     K.SetCaption(Lines().Get(questions::kTitleLine));
     for (platform::Button* b : {&Btn1, &Btn2, &Btn3, &Btn4}) b->SetEnabled(true);
     RoundOver = 0;
-    history_.RoundBegins(Mistakes.ReplayingWeakest() ? questions::RoundKind::Weakest
-                         : Mistakes.Replaying()      ? questions::RoundKind::Mistakes
-                                                     : questions::RoundKind::Normal);
+    history_.RoundBegins(Mistakes.Kind());
     ShowQuestion();
     TickCount = 0;
     Timer1.SetEnabled(true);
@@ -579,6 +579,7 @@ bool Tkiptestmain::RoundRuns() const { return !BankFileName.empty() && RoundOver
 void Tkiptestmain::OfferWeakest() {
     const bool betweenRounds = RoundOver != 0 || AnsweredCount < 0;
     nigate.SetEnabled(history_.HasFile() && betweenRounds && history_.KnownMisses());
+    review_.Offer(Bank.get(), betweenRounds);
     // Called wherever a round begins or ends: another file is loaded from the list only
     // between rounds.
     saikin.SetEnabled(!RoundRuns());
@@ -596,6 +597,18 @@ void Tkiptestmain::nigateClick() {
         return;
     }
     Mistakes.BeginReplayOf(*Bank, std::move(records));
+    StartReplay();
+}
+
+void Tkiptestmain::kyounofukushuClick() {
+    if (!kyounofukushu.Enabled()) return;
+    std::vector<MistakesRound::Record> records = history_.ReviewRecords(*Bank, QuestionsPerRound);
+    history_.TellProblems(this);
+    if (records.empty()) {
+        OfferWeakest();
+        return;
+    }
+    Mistakes.BeginReplayOf(*Bank, std::move(records), questions::RoundKind::Review);
     StartReplay();
 }
 

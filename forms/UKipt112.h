@@ -6,6 +6,7 @@
 #include "forms/MistakesRound.h"
 #include "forms/RecentFiles.h"
 #include "forms/StudyRecorder.h"
+#include "forms/TodaysReview.h"
 #include "platform/Form.h"
 #include "questions/LineList.h"
 
@@ -45,6 +46,7 @@ public:
     void zenkirokuClick();
     void gotosaishutsudaiClick();
     void nigateClick();
+    void kyounofukushuClick();
     void gakushukirokuClick();
     void kirokuwonokosuClick();
     void mondaiyoshiClick();
@@ -58,6 +60,7 @@ public:
     platform::MenuItem N3{MFile, platform::sj("編 集")};
     platform::MenuItem gotosaishutsudai{MFile, platform::sj("誤答を再出題(&R)")};
     platform::MenuItem nigate{MFile, platform::sj("苦手な問題を出題(&W)")};
+    platform::MenuItem kyounofukushu{MFile, platform::sj("今日の復習(&T)")};
     platform::MenuItem gakushukiroku{MFile, platform::sj("学習記録(&H)…")};
     platform::MenuItem kirokuwonokosu{MFile, platform::sj("学習記録を残す")};
     platform::MenuItem mondaiyoshi{MFile, platform::sj("問題用紙を印刷(&P)…")};
@@ -133,7 +136,8 @@ public:
     THistoryForm* HistoryWindow() const { return historyWindow_.get(); }
     // The question sheet dialog (made when first opened).
     TSheetForm* SheetWindow() const { return sheetWindow_.get(); }
-    // The weakest round is on offer when the loaded file has a question missed, between rounds.
+    // The weakest round is on offer when the loaded file has a question missed, between rounds;
+    // today's review when questions of it are due.
     void OfferWeakest();
 
     // A question file named on the command line: loaded exactly as a confirmed Load would.
@@ -192,6 +196,7 @@ private:
     int32_t EntryCount = 0;
     MistakesRound Mistakes;
     StudyRecorder history_;
+    forms::TodaysReview review_{kyounofukushu, history_};
     std::unique_ptr<THistoryForm> historyWindow_;
     std::unique_ptr<TSheetForm> sheetWindow_;
     forms::RecentFiles recent_{saikin, [this](const questions::FilePath& path) { RecentFileClick(path); }};

@@ -263,12 +263,12 @@ TEST_F(MistakesRoundTest, ReachedFromTheKeyboardThroughTheFileMenu) {
         if (!menu) return nullptr;
         QStringList texts;
         for (QAction* a : menu->actions()) texts << a->text();
-        EXPECT_EQ(texts, QStringList({"&Load", QString::fromUtf8("最近使ったファイル(&U)"),
-                                      QString::fromUtf8("変換"), QString::fromUtf8("編 集"),
-                                      QString::fromUtf8("誤答を再出題(&R)"),
-                                      QString::fromUtf8("苦手な問題を出題(&W)"),
-                                      QString::fromUtf8("学習記録(&H)…"), QString::fromUtf8("学習記録を残す"),
-                                      QString::fromUtf8("問題用紙を印刷(&P)…"), "&Close"}));
+        EXPECT_EQ(texts, QStringList(
+                             {"&Load", QString::fromUtf8("最近使ったファイル(&U)"), QString::fromUtf8("変換"),
+                              QString::fromUtf8("編 集"), QString::fromUtf8("誤答を再出題(&R)"),
+                              QString::fromUtf8("苦手な問題を出題(&W)"), QString::fromUtf8("今日の復習(&T)"),
+                              QString::fromUtf8("学習記録(&H)…"), QString::fromUtf8("学習記録を残す"),
+                              QString::fromUtf8("問題用紙を印刷(&P)…"), "&Close"}));
         return menu;
     };
     ASSERT_TRUE(Item().Enabled());
