@@ -61,8 +61,11 @@ QStringList QtFamilies(const QString& face) {
         {QString::fromUtf8("ＭＳ Ｐ明朝"), QStringLiteral("IPAPMincho")},
         {QString::fromUtf8("ＭＳ 明朝"), QStringLiteral("IPAMincho")},
     };
+    // One family only: a second one makes Qt work out the fallback fonts of every script at
+    // once (a tenth of start-up), where it otherwise does so only for a glyph the face lacks;
+    // fontconfig still finds another Japanese font when the IPA fonts are missing.
     for (const auto& m : map)
-        if (m.face == face) return {m.twin, QStringLiteral("Noto Sans CJK JP")};
+        if (m.face == face) return {m.twin};
     return {face};
 }
 

@@ -18,7 +18,7 @@ Bytes FromQ(const QString& text);
 QColor ToQColor(Color c);
 QFont ToQFont(const Font& f);
 // The families a face name is drawn with: the four Windows Japanese faces become the IPA
-// fonts (then Noto Sans CJK JP), any other name stays as it is.
+// fonts, any other name stays as it is.
 QStringList QtFamilies(const QString& face);
 
 }  // namespace platform
