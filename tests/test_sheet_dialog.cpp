@@ -223,10 +223,10 @@ TEST_F(SheetTest, ASaveThatFailsLeavesTheOldFileAndSaysWhy) {
 }
 
 TEST_F(SheetTest, ABigFileIsCutToTheLimitAndACancelledSaveLeavesNoFile) {
-    LoadLines(NumberedSet(questions::kSheetLimit + 500));
+    LoadLines(NumberedSet(100000));
     TSheetForm& w = OpenSheetDialog();
     const std::string limit = std::to_string(questions::kSheetLimit);
-    EXPECT_EQ(w.note_.Caption(), S("問題は ") + std::to_string(questions::kSheetLimit + 500) +
+    EXPECT_EQ(w.note_.Caption(), S("問題は 100000") +
                                      S(" 問ありますが、1 枚の問題用紙に載せるのは初めから ") + limit +
                                      S(" 問までです。"));
     const std::string dir = TempDir();
