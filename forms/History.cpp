@@ -1,10 +1,11 @@
 #include "forms/History.h"
 
 #include <cstdio>
+#include <utility>
 
-#include "forms/UKipt112.h"
 #include "platform/Services.h"
 #include "questions/CsvWriter.h"
+#include "questions/Review.h"
 #include "questions/SafeFile.h"
 
 using platform::Bytes;
@@ -18,8 +19,8 @@ platform::FormDesign design() {
     d.caption = sj("学習記録");
     d.left = 140;
     d.top = 120;
-    d.width = 640;
-    d.height = 477;
+    d.width = 720;
+    d.height = 513;
     d.sizeIsClient = true;
     d.border = platform::BorderStyle::Dialog;
     d.fontName = sj("ＭＳ Ｐゴシック");
@@ -34,14 +35,16 @@ std::string secondsText(double s) {
 }
 }  // namespace
 
-THistoryForm::THistoryForm() : platform::Form(design()) {
+THistoryForm::THistoryForm(StudyRecorder& history, std::function<const questions::LineList*()> lines,
+                           std::function<void()> changed)
+    : platform::Form(design()), history_(history), lines_(std::move(lines)), changed_(std::move(changed)) {
     SetClosesOnEscape();
     fileLabel_.font().SetBold(true);
-    fileLabel_.SetAutoSize(false);
-    summary_.SetAutoSize(false);
+    for (platform::Label* l : {&fileLabel_, &summary_, &forecast_, &calibration_}) l->SetAutoSize(false);
     table_.SetName(sj("苦手な順の問題"));
-    table_.SetColumns({sj("問題"), sj("解答数"), sj("正解数"), sj("正解率"), sj("最終解答")},
-                      {false, true, true, true, false});
+    table_.SetColumns(
+        {sj("問題"), sj("解答数"), sj("正解数"), sj("正解率"), sj("最終解答"), sj("次回"), sj("記憶")},
+        {false, true, true, true, false, false, true});
     saveDialog_.DefaultExt = "csv";
     saveDialog_.Filter = sj("CSV (*.csv)|*.csv|すべて|*.*");
     SetTabOrder({&table_, &chart_, &exportButton_, &clearButton_, &closeButton_});
@@ -49,16 +52,15 @@ THistoryForm::THistoryForm() : platform::Form(design()) {
     clearButton_.OnClick = [this] { ClearClick(); };
 }
 
-void THistoryForm::ShowFor(Tkiptestmain& quiz) {
-    quiz_ = &quiz;
+void THistoryForm::ShowNow() {
     Refresh();
     Show();
     table_.SetFocus();
-    quiz.History().TellProblems(this);
+    history_.TellProblems(this);
 }
 
 void THistoryForm::Refresh() {
-    StudyRecorder& history = quiz_->History();
+    StudyRecorder& history = history_;
     const std::string& file = history.File();
     SetCaption(sj("学習記録") + (file.empty() ? Bytes() : " - " + utf8ToCp932(history.Title())));
     fileLabel_.SetCaption(file.empty() ? sj("問題ファイルが読み込まれていません。")
@@ -97,25 +99,43 @@ void THistoryForm::Refresh() {
                                   questions::LocalDay(sum.first) + sj("　最後 ") +
                                   questions::LocalDay(sum.last));
 
+    // The questions weakest first, each with its next review and its chance of recall today;
+    // how many fall due in the coming days, from the same rows.
     std::vector<std::vector<Bytes>> rows;
-    if (!file.empty()) {
-        questions::LineList* bank = quiz_->GetBank();
-        for (const questions::RankedQuestion& q : history.Ranked(*bank)) {
+    questions::Forecast forecast;
+    const questions::LineList* lines = lines_();
+    const int64_t today = history.Today();
+    if (!file.empty() && lines) {
+        for (const questions::RankedQuestion& q : history.Ranked(*lines)) {
             const bool seen = q.stats.answers > 0;
+            const questions::Schedule& s = q.stats.schedule;
+            forecast.Add(s, today);
             rows.push_back(
                 {utf8ToCp932(q.key.question), DecimalText(q.stats.answers), DecimalText(q.stats.correct),
                  seen ? DecimalText(questions::RatePercent(q.stats.correct, q.stats.answers)) + " %"
                       : Bytes("-"),
-                 seen ? questions::LocalMinute(q.stats.lastAnswered) : Bytes()});
+                 seen ? questions::LocalMinute(q.stats.lastAnswered) : Bytes(),
+                 s.known ? questions::DisplayDayText(s.due) : Bytes("-"),
+                 s.known ? DecimalText(questions::PercentDown(questions::RetrievabilityOn(s, today))) + " %"
+                         : Bytes("-")});
         }
     }
     table_.SetRows(rows);
+    forecast_.SetCaption(sj("復習予定　今日 ") + DecimalText(forecast.today) + sj("問　明日 ") +
+                         DecimalText(forecast.tomorrow) + sj("問　7日以内 ") + DecimalText(forecast.week) +
+                         sj("問"));
+    // The model's predictions beside what the answers then were.
+    const questions::Calibration& c = sum.reviews;
+    calibration_.SetCaption(c.reviews == 0 ? sj("復習の記録はまだありません")
+                                           : sj("予測 ") + DecimalText(c.PredictedPercent()) +
+                                                 sj("% / 実際 ") + DecimalText(c.ActualPercent()) +
+                                                 sj("%（復習 ") + DecimalText(c.reviews) + sj("回）"));
     exportButton_.SetEnabled(store && sum.answers > 0);
     clearButton_.SetEnabled(store && !store->ReadOnly() && (sum.answers > 0 || sum.rounds > 0));
 }
 
 void THistoryForm::ExportClick() {
-    StudyRecorder& history = quiz_->History();
+    StudyRecorder& history = history_;
     questions::HistoryStore* store = history.Store();
     if (!store || history.File().empty()) return;
     // UTF-8 with a byte-order mark, which spreadsheets take as the sign of UTF-8.
@@ -140,7 +160,7 @@ void THistoryForm::ExportClick() {
 }
 
 void THistoryForm::ClearClick() {
-    StudyRecorder& history = quiz_->History();
+    StudyRecorder& history = history_;
     questions::HistoryStore* store = history.Store();
     if (!store || history.File().empty()) return;
     platform::MessageBoxRequest r;
@@ -155,8 +175,8 @@ void THistoryForm::ClearClick() {
     } catch (const questions::HistoryError& e) {
         history.Failed(e);
     }
-    history.HasMisses(*quiz_->GetBank());
-    quiz_->OfferWeakest();
+    if (const questions::LineList* lines = lines_()) history.HasMisses(*lines);
+    changed_();
     history.TellProblems(this);
     Refresh();
 }

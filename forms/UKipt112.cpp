@@ -613,8 +613,10 @@ void Tkiptestmain::kyounofukushuClick() {
 }
 
 void Tkiptestmain::gakushukirokuClick() {
-    if (!historyWindow_) historyWindow_ = std::make_unique<THistoryForm>();
-    historyWindow_->ShowFor(*this);
+    if (!historyWindow_)
+        historyWindow_ = std::make_unique<THistoryForm>(
+            history_, [this] { return GetBank(); }, [this] { OfferWeakest(); });
+    historyWindow_->ShowNow();
 }
 
 void Tkiptestmain::kirokuwonokosuClick() {
