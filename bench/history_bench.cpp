@@ -1,6 +1,7 @@
 // The study history's costs through the real main window, with a million answers recorded:
-// one question's cycle with recording on against the same cycle with it off, and opening the
-// history window on a file of 1,000 questions.
+// one question's cycle with recording on against the same cycle with it off (recording now
+// folds the answer into its question's memory state too), and opening the history window on a
+// file of 1,000 questions.
 //
 //   history_bench [benchmark flags]
 //   history_bench --keep-history=DIR
@@ -8,7 +9,6 @@
 // The windows run on Qt's offscreen platform with the tests' stand-in services; the history
 // lives in a temporary data folder, filled once before the runs.
 #include <benchmark/benchmark.h>
-#include <sqlite3.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -26,6 +26,7 @@
 #include "questions/HistoryStore.h"
 #include "questions/StudyHistory.h"
 #include "support/FakeServices.h"
+#include "support/HistoryFixture.h"
 
 namespace {
 
@@ -44,46 +45,19 @@ std::string bankText() {
     return t;
 }
 
-void exec(sqlite3* db, const std::string& sql) {
-    char* error = nullptr;
-    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
-        std::fprintf(stderr, "%s\n", error);
-        std::exit(1);
-    }
-}
-
-// A million answers to the file's questions, in a thousand rounds, one in seven missed.
+// A million answers to the file's questions, in a thousand rounds, one in seven missed: a
+// version-1 history as version 1 recorded it, upgraded as the program upgrades it on its first
+// opening, so that every question has its state.
 void fillHistory(const std::string& file) {
     const std::string path = questions::HistoryPath(std::getenv("XDG_DATA_HOME"), nullptr);
+    CopyV1History(path);
+    GrowV1History(path, file, kAnswers, kQuestions, 1600000000, 60);
     questions::HistoryStore::Opening opening;
-    questions::HistoryStore::Open(path, opening);  // the schema
-    sqlite3* db = nullptr;
-    sqlite3_open(path.c_str(), &db);
-    sqlite3_stmt* s = nullptr;
-    exec(db, "BEGIN");
-    sqlite3_prepare_v2(db, "CREATE TEMP TABLE f AS SELECT ?1 AS file", -1, &s, nullptr);
-    sqlite3_bind_text(s, 1, file.c_str(), -1, SQLITE_TRANSIENT);
-    sqlite3_step(s);
-    sqlite3_finalize(s);
-    exec(db,
-         "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < " +
-             std::to_string(kAnswers - 1) +
-             ") INSERT INTO answers(round, answered_at, file, question, correct, chosen, verdict, seconds) "
-             "SELECT i / 1000 + 1, strftime('%Y-%m-%dT%H:%M:%SZ', 1600000000 + i * 60, 'unixepoch'), "
-             "(SELECT file FROM f), 'q' || (i % 1000 + 1), 'c' || (i % 1000 + 1), "
-             "CASE WHEN i % 7 = 0 THEN 'w' ELSE 'c' || (i % 1000 + 1) END, "
-             "CASE WHEN i % 7 = 0 THEN 'wrong' ELSE 'correct' END, 2.5 FROM n");
-    exec(db,
-         "INSERT INTO rounds(id, started_at, file, title, kind, questions, correct) "
-         "SELECT round, min(answered_at), file, 'Bench', 'normal', count(*), sum(verdict = 'correct') "
-         "FROM answers GROUP BY round");
-    exec(db,
-         "INSERT INTO question_stats SELECT question, correct, count(*), sum(verdict = 'correct'), "
-         "max(answered_at), max(CASE WHEN verdict <> 'correct' THEN answered_at END) FROM answers "
-         "GROUP BY question, correct");
-    exec(db, "COMMIT");
-    exec(db, "PRAGMA wal_checkpoint(TRUNCATE)");
-    sqlite3_close(db);
+    questions::HistoryStore::Open(path, opening, false);
+    if (!opening.upgraded) {
+        std::fprintf(stderr, "the history was not upgraded\n");
+        std::exit(1);
+    }
 }
 
 void startRound(bool recording) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <tuple>
@@ -102,8 +103,9 @@ struct Wanted {
 
 std::vector<DueRecord> DueRecords(const LineList& lines, HistoryStore& store, int64_t lastDay) {
     // The due questions are fewer than the file's records, or at most as many: they are
-    // turned into the file's bytes, rather than every record into UTF-8, and found by a hash
-    // so that each record costs one look.
+    // turned into the file's bytes, rather than every record into UTF-8, and put in a table
+    // of their hashes (open addressing, twice as many slots as questions) so that each
+    // record costs one look, most often at one slot.
     std::vector<Wanted> wanted;
     store.ForEachDue(lastDay, [&](std::string_view question, std::string_view correct, const Schedule& s) {
         size_t unmapped = 0;
@@ -115,18 +117,26 @@ std::vector<DueRecord> DueRecords(const LineList& lines, HistoryStore& store, in
     });
     std::vector<DueRecord> due;
     if (wanted.empty()) return due;
-    std::sort(wanted.begin(), wanted.end(), [](const Wanted& a, const Wanted& b) { return a.hash < b.hash; });
+    size_t slots = 16;
+    while (slots < wanted.size() * 2) slots *= 2;
+    const size_t mask = slots - 1;
+    constexpr uint32_t kEmpty = UINT32_MAX;
+    std::vector<uint32_t> table(slots, kEmpty);
+    for (uint32_t i = 0; i < wanted.size(); ++i) {
+        size_t at = wanted[i].hash & mask;
+        while (table[at] != kEmpty) at = (at + 1) & mask;
+        table[at] = i;
+    }
     int32_t order = 0;
     for (int32_t i = kFirstRecordLine; i + kRecordLineCount <= lines.Count();
          i += kRecordLineCount, ++order) {
         const std::string question = lines.Get(i + kQuestionOffset);
         const std::string correct = lines.Get(i + kCorrectOffset);
         const uint64_t h = keyHash(question, correct);
-        auto it = std::lower_bound(wanted.begin(), wanted.end(), h,
-                                   [](const Wanted& w, uint64_t v) { return w.hash < v; });
-        for (; it != wanted.end() && it->hash == h; ++it) {
-            if (it->question == question && it->correct == correct) {
-                due.push_back({order, it->schedule});
+        for (size_t at = h & mask; table[at] != kEmpty; at = (at + 1) & mask) {
+            const Wanted& w = wanted[table[at]];
+            if (w.hash == h && w.question == question && w.correct == correct) {
+                due.push_back({order, w.schedule});
                 break;
             }
         }

@@ -203,7 +203,8 @@ fi
 # ---- Study history ---------------------------------------------------------------------------
 
 # With a million answers recorded: a question's cycle recording against the same cycle not
-# recording (the difference is what recording adds, target under 1 ms), the history window
+# recording (the difference is what recording adds, the question's memory state folded in
+# with it, target under 1 ms), the history window
 # opened on 1,000 questions against its budget of 300 ms, and start-up with that history
 # against start-up with none (the database is not opened at start-up).
 echo "study history benchmark" >&2
@@ -229,6 +230,22 @@ if [ -n "${DISPLAY:-}" ] && [ -x "$bin/mapwatch" ]; then
   hstart_of() { awk -v p="$1" '$1 == p { print $2 }' <<<"$hstarts" | median; }
   row "start-up with 1M answers vs none" "$(hstart_of full)" "$(hstart_of none)" 1.05 ms
 fi
+
+# Today's review on a file of 100,000 questions whose million answers leave a third of them
+# due: the count a load makes and the review round's set (10, and All) against their budget of
+# 50 ms, beside reading every record's question line and answer once; the upgrade of that
+# history from version 1 against its budget of 5 s, beside reading every answer once.
+echo "today's review benchmark" >&2
+"$bin/review_bench" --benchmark_out="$work/review.csv" --benchmark_out_format=csv >&2
+rv="$work/review.csv"
+r_due=$(bench_ms "$rv" DueCount/iterations:20/repeats:5)
+r_up=$(bench_ms "$rv" UpgradeVersion1/iterations:1/repeats:3)
+row "due count after a load, 100k questions" "$r_due" 50 1 ms
+row "  (due count vs reading every record)" "$r_due" "$(bench_ms "$rv" ReadRecords/iterations:20/repeats:5)" "" ms
+row "review round's set of 10, 100k questions" "$(bench_ms "$rv" ReviewSet/10/iterations:20/repeats:5)" 50 1 ms
+row "review round's set of all due (All)" "$(bench_ms "$rv" ReviewSet/0/iterations:20/repeats:5)" 50 1 ms
+row "upgrade of version 1, 1M answers" "$r_up" 5000 1 ms
+row "  (upgrade vs reading every answer once)" "$r_up" "$(bench_ms "$rv" ReadAnswers/iterations:1/repeats:3)" "" ms
 
 # ---- Table -----------------------------------------------------------------------------------
 
