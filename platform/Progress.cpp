@@ -28,8 +28,14 @@ Progress::Progress(Form& owner, const Bytes& caption, const Bytes& text, int64_t
     : dialog_(std::make_unique<QProgressDialog>(owner.Window())), total_(total > 0 ? total : 1) {
     dialog_->setWindowTitle(ToQ(caption));
     dialog_->setLabelText(ToQ(text));
-    if (cancellable) dialog_->setCancelButtonText(QString::fromUtf8("キャンセル"));
-    else dialog_->setCancelButton(nullptr);
+    if (cancellable) {
+        dialog_->setCancelButtonText(QString::fromUtf8("キャンセル"));
+    } else {
+        // A null text, not only no button: Qt would make its own button again, translated,
+        // at the next change of language otherwise. No close box either.
+        dialog_->setCancelButtonText(QString());
+        dialog_->setWindowFlag(Qt::WindowCloseButtonHint, false);
+    }
     dialog_->setRange(0, kScale);
     dialog_->setMinimumDuration(showAfterMs);
     dialog_->setAutoClose(false);

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QTimer>
 #include <cstdlib>
 #include <string>
@@ -37,6 +38,13 @@ std::string Query(const std::string& sql) {
     return out;
 }
 
+void Exec(const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(DbPath().c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+}
+
 void PlayRound(bool allRight = true) {
     for (int i = 0; kiptestmain->GetRoundOver() == 0; ++i) {
         ASSERT_LT(i, 60) << "the round does not end";
@@ -44,11 +52,17 @@ void PlayRound(bool allRight = true) {
     }
 }
 
-// Whether a progress window saying `text` is on show.
-bool ProgressShown(const QString& text) {
+// Whether a progress window saying `text` is on show; `buttons`, when given, counts the
+// buttons on it that can be seen.
+bool ProgressShown(const QString& text, int* buttons = nullptr) {
     for (QWidget* w : QApplication::topLevelWidgets()) {
         auto* p = qobject_cast<QProgressDialog*>(w);
-        if (p && p->isVisible() && p->labelText() == text) return true;
+        if (!p || !p->isVisible() || p->labelText() != text) continue;
+        if (buttons) {
+            *buttons = 0;
+            for (QPushButton* b : p->findChildren<QPushButton*>()) *buttons += b->isVisible() ? 1 : 0;
+        }
+        return true;
     }
     return false;
 }
@@ -120,15 +134,32 @@ TEST_F(HistoryScheduleTest, ALongUpgradeShowsAProgressWindow) {
     CopyV1History(DbPath());
     GrowV1History(DbPath(), "/elsewhere.kqb", 500000, 100000, 1767225600 - 200 * 86400, 30);
     bool seen = false;
+    int buttons = -1;
     QTimer look;
     look.setInterval(100);
-    QObject::connect(&look, &QTimer::timeout, [&] { seen = seen || ProgressShown(kPreparing); });
+    QObject::connect(&look, &QTimer::timeout, [&] { seen = seen || ProgressShown(kPreparing, &buttons); });
     look.start();
     LoadLines(NumberedSet(10));
     look.stop();
     EXPECT_TRUE(seen) << "the progress window was on show during the upgrade";
+    EXPECT_EQ(buttons, 0) << "no Cancel: an upgrade is done whole or not at all";
     EXPECT_FALSE(ProgressShown(kPreparing)) << "and is gone";
     EXPECT_EQ(Query("PRAGMA user_version"), "2");
     EXPECT_EQ(Query("SELECT count(*) FROM answers"), "500035");
     EXPECT_TRUE(fake().messages.empty());
+}
+
+TEST_F(HistoryScheduleTest, AHistoryThatCannotBeUpgradedIsReadAndSaysSoOnce) {
+    CopyV1History(DbPath());
+    Exec("DROP TABLE question_stats");  // another program's doing: the upgrade cannot write it
+    LoadLines(NumberedSet(10));
+    ASSERT_EQ(fake().messages.size(), 1u);
+    EXPECT_NE(fake().messages[0].text.find(S("新しい形に直せませんでした")), std::string::npos);
+    EXPECT_TRUE(kiptestmain->nigate.Enabled()) << "read all the same";
+    Click(kiptestmain->BitBtn3);
+    PlayRound();
+    EXPECT_EQ(fake().messages.size(), 1u) << "told once";
+    EXPECT_EQ(Query("SELECT count(*) || ' ' || (SELECT user_version FROM pragma_user_version) FROM answers"),
+              "35 1")
+        << "nothing written";
 }

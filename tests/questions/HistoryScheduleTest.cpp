@@ -477,6 +477,37 @@ TEST(HistoryUpgrade, DamageFoundOnTheWayMovesTheFileAside) {
     EXPECT_EQ(db.One("PRAGMA user_version"), "2");
 }
 
+TEST(HistoryUpgrade, ADatabaseThatCannotBeUpgradedIsReadAsItIs) {
+    const std::string path = TempDir() + "/history.sqlite3";
+    CopyV1History(path);
+    std::vector<std::string> answers;
+    {
+        // Another program took version 1's derived table away: the upgrade cannot write it.
+        Db db(path);
+        ASSERT_EQ(db.Exec("DROP TABLE question_stats"), SQLITE_OK);
+        answers = db.Rows(kV1Answers);
+    }
+    HistoryStore::Opening o;
+    auto store = OpenAt(path, &o);
+    EXPECT_FALSE(o.upgraded);
+    EXPECT_TRUE(o.readOnly);
+    EXPECT_EQ(o.why, HistoryStore::Opening::ReadOnly::NotUpgraded);
+    EXPECT_NE(o.reason.find("question_stats"), std::string::npos) << o.reason;
+    // Read all the same, the figures and the schedule from the answers.
+    const QuestionStats q7 = store->Stats({"q7", "c7"});
+    EXPECT_EQ(q7.answers, 4);
+    EXPECT_TRUE(q7.schedule.known);
+    EXPECT_EQ(store->MissedKeys().size(), 7u);
+    EXPECT_THROW(
+        store->Record(0, R("/f"), A("/f", {"x", "y"}, Verdict::Wrong, "2026-02-01T00:00:00Z", 1, 10)),
+        HistoryError);
+    store.reset();
+    Db db(path);
+    EXPECT_EQ(db.One("PRAGMA user_version"), "1") << "left as it was";
+    EXPECT_EQ(db.One("SELECT count(*) FROM pragma_table_info('answers') WHERE name = 'time_limit'"), "0");
+    EXPECT_EQ(db.Rows(kV1Answers), answers);
+}
+
 namespace {
 // What a store says of every question and of two files, to compare two stores.
 std::string Everything(HistoryStore& store) {
