@@ -222,6 +222,12 @@ TEST_F(SheetTest, ASaveThatFailsLeavesTheOldFileAndSaysWhy) {
     }
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kFullSpeed = false;
+#else
+constexpr bool kFullSpeed = true;
+#endif
+
 TEST_F(SheetTest, ABigFileIsCutToTheLimitAndACancelledSaveLeavesNoFile) {
     LoadLines(NumberedSet(100000));
     TSheetForm& w = OpenSheetDialog();
@@ -247,7 +253,9 @@ TEST_F(SheetTest, ABigFileIsCutToTheLimitAndACancelledSaveLeavesNoFile) {
     EXPECT_EQ(FilesIn(dir), std::vector<std::string>{"big.pdf"});
     EXPECT_TRUE(w.Visible());
 
-    // Left to run, the progress window shows and the sheet holds the limit.
+    // Left to run, the progress window shows and the sheet holds the limit. Under the address
+    // sanitizer the ten thousand questions take minutes: the limit is checked by the fast build.
+    if (!kFullSpeed) return;
     {
         auto answer = WhenOpen<QProgressDialog>("the progress window", [](QProgressDialog&) {});
         SavePdf(w, target);
