@@ -8,6 +8,12 @@ here=$(cd "$(dirname "$0")" && pwd)
 program=$(realpath "$1")
 shot=${2:-}
 . "$here/xvfb.sh"
+# Without the locale in the C library, the program's X11 window names (WM_NAME) cannot carry
+# Japanese text, and xdotool, which matches those names, finds no window: nothing to test.
+if ! locale -a 2>/dev/null | grep -qix 'ja_JP\.utf-\?8'; then
+  echo "japanese_dialogs: skipped: no ja_JP.UTF-8 locale on this machine"
+  exit 77
+fi
 WORK=$(mktemp -d)
 trap 'stop_all; [ -n "${KEEP:-}" ] || rm -rf "$WORK"' EXIT
 start_xvfb

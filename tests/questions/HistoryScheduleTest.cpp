@@ -582,6 +582,8 @@ TEST(HistoryReadOnly, AVersion1FileThatCannotBeWrittenIsReadAndScheduledInMemory
         ASSERT_GE(pid, 0);
         if (pid == 0) {
             if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(10);
+            // A root the user may not enter (a chroot made private to root) hides every folder.
+            if (access(dir.c_str(), X_OK) != 0) _exit(20);
             try {
                 HistoryStore::Opening o;
                 auto store = OpenAt(path, &o);
@@ -600,6 +602,10 @@ TEST(HistoryReadOnly, AVersion1FileThatCannotBeWrittenIsReadAndScheduledInMemory
         }
         int status = 0;
         waitpid(pid, &status, 0);
+        if (WIFEXITED(status) && WEXITSTATUS(status) == 20) {
+            std::filesystem::remove_all(dir);
+            GTEST_SKIP() << "another user cannot reach " << dir << " here";
+        }
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
             << "folder " << std::oct << folderMode << ": status " << std::dec << WEXITSTATUS(status);
         EXPECT_EQ(ReadFile(path), before) << "not a byte written";
