@@ -14,36 +14,12 @@
 #include "questions/Fsrs.h"
 #include "questions/StudyHistory.h"
 #include "support/HistoryFixture.h"
+#include "support/HistoryQuery.h"
 #include "test_quiz_support.h"
 
 using namespace quiz;
 
 namespace {
-
-std::string DbPath() { return std::string(std::getenv("XDG_DATA_HOME")) + "/kiptest/history.sqlite3"; }
-
-// One value read with a connection of the test's own.
-std::string Query(const std::string& sql) {
-    sqlite3* db = nullptr;
-    EXPECT_EQ(sqlite3_open_v2(DbPath().c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
-    sqlite3_stmt* s = nullptr;
-    std::string out;
-    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW)
-        out = sqlite3_column_type(s, 0) == SQLITE_NULL
-                  ? "NULL"
-                  : reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
-    else ADD_FAILURE() << sql << ": " << sqlite3_errmsg(db);
-    sqlite3_finalize(s);
-    sqlite3_close(db);
-    return out;
-}
-
-void Exec(const std::string& sql) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(DbPath().c_str(), &db), SQLITE_OK);
-    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
-    sqlite3_close(db);
-}
 
 void PlayRound(bool allRight = true) {
     for (int i = 0; kiptestmain->GetRoundOver() == 0; ++i) {
@@ -130,9 +106,9 @@ TEST_F(HistoryScheduleTest, AClockCrossingDaysMovesTheStatesAsTheModelSays) {
 }
 
 TEST_F(HistoryScheduleTest, ALongUpgradeShowsAProgressWindow) {
-    // Big enough that the upgrade takes about a second here.
+    // Big enough that the upgrade takes well over the half second on a fast, quiet machine.
     CopyV1History(DbPath());
-    GrowV1History(DbPath(), "/elsewhere.kqb", 500000, 100000, 1767225600 - 200 * 86400, 30);
+    GrowV1History(DbPath(), "/elsewhere.kqb", 1500000, 100000, 1767225600 - 200 * 86400, 10);
     bool seen = false;
     int buttons = -1;
     QTimer look;
@@ -145,7 +121,7 @@ TEST_F(HistoryScheduleTest, ALongUpgradeShowsAProgressWindow) {
     EXPECT_EQ(buttons, 0) << "no Cancel: an upgrade is done whole or not at all";
     EXPECT_FALSE(ProgressShown(kPreparing)) << "and is gone";
     EXPECT_EQ(Query("PRAGMA user_version"), "2");
-    EXPECT_EQ(Query("SELECT count(*) FROM answers"), "500035");
+    EXPECT_EQ(Query("SELECT count(*) FROM answers"), "1500035");
     EXPECT_TRUE(fake().messages.empty());
 }
 
