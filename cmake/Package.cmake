@@ -18,8 +18,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://kiptest.example.org/")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# SQLite and libcanberra are loaded when first used, so the package tools do not see them.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-  "fonts-ipafont-gothic, fonts-ipafont-mincho, sound-theme-freedesktop, qt6-translations-l10n")
+  "libsqlite3-0, libcanberra0, fonts-ipafont-gothic, fonts-ipafont-mincho, sound-theme-freedesktop, qt6-translations-l10n")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # The control file's description: the synopsis, then the extended text (CPack indents it).
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "timed four-choice quiz with result logs and a question file editor

@@ -14,6 +14,7 @@
 #include "platform/Form.h"
 #include "platform/QtText.h"
 #include "platform/RealServices.h"
+#include "platform/Style.h"
 
 // The pictures are compiled into the platform library, and a static library's resource
 // object is linked in only when something refers to it.
@@ -74,6 +75,7 @@ void Application::Initialize(int& argc, char** argv) {
     WhileFontConfigLoads([&] { s.app = new QApplication(argc, argv); });
     QApplication::setApplicationName(QStringLiteral("kiptest"));
     QApplication::setQuitOnLastWindowClosed(false);
+    InstallStyle();
     mapJapaneseFaces();
     QFont f;
     f.setFamilies(QtFamilies(QString::fromUtf8("ＭＳ Ｐゴシック")));

@@ -1,5 +1,7 @@
 // Synchronous sound through libcanberra: the play call returns at once and reports the end
 // from a thread of its own, so the caller waits on a condition variable for that report.
+// libcanberra (with its decoders and back ends, half a dozen libraries) is loaded at the first
+// sound, not at start-up, where every library loaded delays the first window.
 #include "platform/Sound.h"
 
 #include <canberra.h>
@@ -10,6 +12,7 @@
 #include <cstdint>
 #include <mutex>
 #include <set>
+#include <type_traits>
 
 #include "platform/DataFiles.h"
 
@@ -55,32 +58,76 @@ void onFinished(ca_context*, uint32_t id, int, void*) {
     f.cv.notify_all();
 }
 
-// The one context of the process, or nullptr when canberra cannot be used at all.
-ca_context* context() {
-    static ca_context* ctx = [] {
+// The part of libcanberra's interface the program uses, from the library loaded at run time.
+struct Canberra {
+    decltype(&::ca_context_create) context_create = nullptr;
+    decltype(&::ca_context_change_props) context_change_props = nullptr;
+    decltype(&::ca_context_open) context_open = nullptr;
+    decltype(&::ca_context_destroy) context_destroy = nullptr;
+    decltype(&::ca_context_play_full) context_play_full = nullptr;
+    decltype(&::ca_context_cancel) context_cancel = nullptr;
+    decltype(&::ca_proplist_create) proplist_create = nullptr;
+    decltype(&::ca_proplist_sets) proplist_sets = nullptr;
+    decltype(&::ca_proplist_destroy) proplist_destroy = nullptr;
+};
+
+// Loads libcanberra and finds its functions; nullptr when it is not there or lacks one.
+const Canberra* loadCanberra() {
+    void* lib = dlopen("libcanberra.so.0", RTLD_NOW | RTLD_LOCAL);
+    if (!lib) return nullptr;
+    static Canberra ca;
+    bool complete = true;
+    auto find = [&](auto& fn, const char* name) {
+        fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(lib, name));
+        complete = complete && fn != nullptr;
+    };
+    find(ca.context_create, "ca_context_create");
+    find(ca.context_change_props, "ca_context_change_props");
+    find(ca.context_open, "ca_context_open");
+    find(ca.context_destroy, "ca_context_destroy");
+    find(ca.context_play_full, "ca_context_play_full");
+    find(ca.context_cancel, "ca_context_cancel");
+    find(ca.proplist_create, "ca_proplist_create");
+    find(ca.proplist_sets, "ca_proplist_sets");
+    find(ca.proplist_destroy, "ca_proplist_destroy");
+    // The library stays loaded: its threads may report a play while the program exits.
+    return complete ? &ca : nullptr;
+}
+
+struct Player {
+    const Canberra* ca = nullptr;
+    ca_context* ctx = nullptr;
+};
+
+// The library and the one context of the process; both null when canberra cannot be used.
+const Player& player() {
+    static const Player p = [] {
+        Player none;
+        const Canberra* ca = loadCanberra();
+        if (!ca) return none;
         silenceAlsa();
         ca_context* c = nullptr;
-        if (ca_context_create(&c) != CA_SUCCESS) return static_cast<ca_context*>(nullptr);
-        ca_context_change_props(c, CA_PROP_APPLICATION_NAME, "KipKip TEST", CA_PROP_APPLICATION_ID,
-                                "org.example.kiptest", nullptr);
-        if (ca_context_open(c) != CA_SUCCESS) {
-            ca_context_destroy(c);
-            return static_cast<ca_context*>(nullptr);
+        if (ca->context_create(&c) != CA_SUCCESS) return none;
+        ca->context_change_props(c, CA_PROP_APPLICATION_NAME, "KipKip TEST", CA_PROP_APPLICATION_ID,
+                                 "org.example.kiptest", nullptr);
+        if (ca->context_open(c) != CA_SUCCESS) {
+            ca->context_destroy(c);
+            return none;
         }
-        return c;
+        return Player{ca, c};
     }();
-    return ctx;
+    return p;
 }
 
 // Waits for the end of play `id`, at most kLongestWait; a play still going then is cut off.
-void waitFor(ca_context* ctx, uint32_t id) {
+void waitFor(const Player& p, uint32_t id) {
     Finished& f = finished();
     std::unique_lock<std::mutex> lock(f.mutex);
     const bool ended = f.cv.wait_for(lock, kLongestWait, [&] { return f.ids.count(id) > 0; });
     if (!ended) {
         // The cancel may report synchronously, which takes the lock.
         lock.unlock();
-        ca_context_cancel(ctx, id);
+        p.ca->context_cancel(p.ctx, id);
         lock.lock();
     }
     f.ids.erase(id);
@@ -89,27 +136,28 @@ void waitFor(ca_context* ctx, uint32_t id) {
 }  // namespace
 
 void PlayWaveSync(const Bytes& name) {
-    ca_context* ctx = context();
-    if (!ctx) return;
+    const Player& p = player();
+    if (!p.ctx) return;
+    const Canberra& ca = *p.ca;
     ca_proplist* props = nullptr;
-    if (ca_proplist_create(&props) != CA_SUCCESS) return;
+    if (ca.proplist_create(&props) != CA_SUCCESS) return;
     const std::string path = FindDataFile(name);
     if (!path.empty()) {
-        ca_proplist_sets(props, CA_PROP_MEDIA_FILENAME, path.c_str());
+        ca.proplist_sets(props, CA_PROP_MEDIA_FILENAME, path.c_str());
     } else {
         // The desktop's default event sound stands in for a missing file.
-        ca_proplist_sets(props, CA_PROP_EVENT_ID, "bell");
+        ca.proplist_sets(props, CA_PROP_EVENT_ID, "bell");
     }
-    ca_proplist_sets(props, CA_PROP_MEDIA_ROLE, "event");
+    ca.proplist_sets(props, CA_PROP_MEDIA_ROLE, "event");
 
     // Only the GUI thread plays, so a plain counter gives each play its own id.
     static uint32_t nextId = 0;
     const uint32_t id = ++nextId;
-    const int rc = ca_context_play_full(ctx, id, props, onFinished, nullptr);
-    ca_proplist_destroy(props);
+    const int rc = ca.context_play_full(p.ctx, id, props, onFinished, nullptr);
+    ca.proplist_destroy(props);
     // An error (no sound device, say) means no report will come: return at once.
     if (rc != CA_SUCCESS) return;
-    waitFor(ctx, id);
+    waitFor(p, id);
 }
 
 }  // namespace platform

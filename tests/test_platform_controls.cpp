@@ -4,6 +4,9 @@
 #include <QElapsedTimer>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QImage>
+#include <QMenuBar>
+#include <QToolButton>
 #include <QWidget>
 #include <QtTest/QTest>
 
@@ -204,6 +207,30 @@ TEST_F(PlatformTest, WindowsJapaneseFacesAreDrawnWithTheIpaFonts) {
         l.font().SetName(S(c.face));
         EXPECT_EQ(QFontInfo(l.Widget()->font()).family(), QString::fromLatin1(c.family)) << c.face;
     }
+}
+
+// The style loads the menu bar's overflow arrow only when it is drawn (a start-up saving);
+// a menu bar too narrow for its menus must still show it, drawn.
+TEST_F(PlatformTest, AMenuBarTooNarrowForItsMenusShowsItsOverflowArrow) {
+    QWidget window;
+    auto* bar = new QMenuBar(&window);
+    for (int i = 1; i <= 12; ++i) bar->addMenu(QString::fromUtf8("メニュー%1").arg(i));
+    window.resize(120, 60);
+    bar->setGeometry(0, 0, 120, bar->sizeHint().height());
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window)) << "the window never showed";
+    auto* arrow = bar->findChild<QToolButton*>(QStringLiteral("qt_menubar_ext_button"));
+    ASSERT_NE(arrow, nullptr) << "no overflow button";
+    ASSERT_TRUE(arrow->isVisible()) << "the menus do not fit, yet there is no arrow";
+
+    const QImage drawn = arrow->grab().toImage();
+    const QIcon icon = arrow->icon();
+    EXPECT_FALSE(icon.isNull());
+    EXPECT_FALSE(icon.pixmap(16, 16).isNull());
+    arrow->setIcon(QIcon());
+    const QImage bare = arrow->grab().toImage();
+    arrow->setIcon(icon);
+    EXPECT_TRUE(drawn != bare) << "the arrow's picture is not drawn";
 }
 
 }  // namespace
