@@ -1,14 +1,19 @@
 #include "platform/SheetOutput.h"
 
+#include <dlfcn.h>
+
 #include <QBuffer>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrintDialog>
-#include <QPrinter>
+#include <memory>
 
 #include "platform/Form.h"
+#include "platform/PrintModule.h"
 #include "platform/QtText.h"
 #include "questions/Errors.h"
 
@@ -16,7 +21,25 @@ namespace platform {
 
 namespace {
 const QMarginsF kMarginsMm(15, 15, 15, 15);
+
+// The print module's dialog function. It is looked for beside the program (the build tree)
+// and in the program's library folder (installed: <prefix>/bin/kiptest finds
+// <prefix>/lib/<arch>/kiptest/libkiptest-print.so). Once found, the module stays loaded;
+// while it is missing, each print looks again.
+print::DialogFunction printDialog() {
+    static print::DialogFunction function = nullptr;
+    if (function) return function;
+    const QDir exeDir(QCoreApplication::applicationDirPath());
+    for (const QString& dir : {exeDir.path(), exeDir.filePath(QStringLiteral(KIPTEST_MODULE_RELDIR))}) {
+        const QByteArray path = QFile::encodeName(QDir(dir).filePath(QStringLiteral("libkiptest-print.so")));
+        void* module = dlopen(path.constData(), RTLD_NOW | RTLD_LOCAL);
+        if (!module) continue;
+        function = reinterpret_cast<print::DialogFunction>(dlsym(module, print::kDialogFunction));
+        if (function) break;
+    }
+    return function;
 }
+}  // namespace
 
 SheetReport SheetPdf(const questions::QuestionSheet& sheet, const SheetProgress& progress, std::string& pdf) {
     // Into memory first: the file is written in one piece by the safe save, or not at all.
@@ -40,23 +63,22 @@ SheetReport SheetPdf(const questions::QuestionSheet& sheet, const SheetProgress&
 
 bool PrintSheet(const questions::QuestionSheet& sheet, Form& owner, const SheetProgress& progress,
                 SheetReport& report) {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(ToQ(sheet.title));
-    printer.setCreator(QStringLiteral("KipKip TEST"));
-    printer.setPageMargins(kMarginsMm, QPageLayout::Millimeter);
-    QPrintDialog dialog(&printer, owner.Window());
-    dialog.setWindowTitle(QString::fromUtf8("印刷"));
+    const print::DialogFunction dialog = printDialog();
+    if (!dialog) throw questions::Error(sj("印刷の機能を読み込めません。プログラムを入れ直してください"));
+    print::Request request;
+    request.owner = owner.Window();
+    request.caption = QString::fromUtf8("印刷");
+    request.docName = ToQ(sheet.title);
+    request.creator = QStringLiteral("KipKip TEST");
+    request.marginsMm = kMarginsMm;
     // The sheet is printed whole: there is no selection, and its pages are not known yet.
-    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
-    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
-    if (dialog.exec() != QDialog::Accepted) return false;
-    // The paper chosen in the dialog keeps its size; the margins stay the sheet's.
-    printer.setPageMargins(kMarginsMm, QPageLayout::Millimeter);
+    const std::unique_ptr<print::Job> job(dialog(request));
+    if (!job) return false;
     QPainter painter;
-    if (!painter.begin(&printer))
+    if (!painter.begin(&job->Device()))
         throw questions::Error(sj("印刷を始められません。プリンターの設定を確かめてください"));
-    report = PaintSheet(sheet, printer, painter, progress);
-    if (!report.finished) printer.abort();
+    report = PaintSheet(sheet, job->Device(), painter, progress);
+    if (!report.finished) job->Abort();
     painter.end();
     return true;
 }

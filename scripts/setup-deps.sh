@@ -13,6 +13,8 @@ pkgs=(
   fonts-ipafont-gothic fonts-ipafont-mincho fontconfig libfontconfig-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev libxcb1-dev
   xvfb openbox xdotool imagemagick x11-utils python3 desktop-file-utils dbus-daemon
+  # the Japanese locale the tests start the program under (generated below)
+  locales
   # the question sheet's tests read its PDF back (pdftotext, pdfinfo, pdffonts)
   poppler-utils
   # the format test lays the sources out as .clang-format says
@@ -21,14 +23,18 @@ pkgs=(
   clang libclang-rt-14-dev
   "$@"
 )
+SUDO=""
+[ "$(id -u)" -eq 0 ] || SUDO="sudo"
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
 if [ ${#missing[@]} -gt 0 ]; then
-  SUDO=""
-  [ "$(id -u)" -eq 0 ] || SUDO="sudo"
   export DEBIAN_FRONTEND=noninteractive
   $SUDO apt-get update -qq
   $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+# A desktop set to Japanese: the C library's ja_JP.UTF-8 locale, made once.
+if ! locale -a 2>/dev/null | grep -qiE '^ja_JP\.utf-?8$'; then
+  $SUDO localedef -i ja_JP -c -f UTF-8 -A /usr/share/locale/locale.alias ja_JP.UTF-8
 fi

@@ -15,8 +15,9 @@ echo "main window $MAIN at ${X},${Y} size ${WIDTH}x${HEIGHT}"
 [ "$WIDTH" -eq 502 ] || { echo "unexpected width $WIDTH" >&2; exit 1; }
 [ "$HEIGHT" -gt 312 ] || { echo "unexpected height $HEIGHT" >&2; exit 1; }
 # What the program needs only later is not loaded before its window: the study history's
-# SQLite, the sound library, and Qt's image format plugins (the program's pictures are PNG).
-loaded=$(grep -oE 'libsqlite3[^ ]*|libcanberra[^ ]*|qt6/plugins/imageformats/[^ ]*' \
+# SQLite, the sound library, Qt's printing (and the program's module for it) and Qt's image
+# format plugins (the program's pictures are PNG).
+loaded=$(grep -oE 'libsqlite3[^ ]*|libcanberra[^ ]*|libQt6PrintSupport[^ ]*|kiptest-print[^ ]*|qt6/plugins/imageformats/[^ ]*' \
   "/proc/$APP_PID/maps" | sort -u || true)
 [ -z "$loaded" ] || { echo "loaded at start-up: $loaded" >&2; exit 1; }
 # Press the Close button (client 421,250 77x29, below the menu bar) with a real click.
