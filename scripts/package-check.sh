@@ -121,6 +121,12 @@ for f in /usr/share/kiptest/samples/sample.kqb /usr/share/kiptest/kiptest.hlp /u
   check "$f" [ -s "$f" ]
 done
 check "the fonts and the sound theme came along" dpkg-query -W fonts-ipafont-gothic fonts-ipafont-mincho sound-theme-freedesktop
+# Loaded only when first used, so not among the program's own libraries: the print module
+# (where the program looks for it, with every library it needs), SQLite and libcanberra.
+module=/usr/lib/$(uname -m)-linux-gnu/kiptest/libkiptest-print.so
+check "the print module is beside the program's libraries" [ -s "$module" ]
+check "the print module's libraries are all there" bash -c "! ldd '$module' | grep -q 'not found'"
+check "SQLite and libcanberra came along" dpkg-query -W libsqlite3-0 libcanberra0
 
 echo "== apt-get purge kiptest, twice (the second time with the dependencies already there)"
 apt-get purge -y -qq kiptest >/tmp/apt.log 2>&1 || { cat /tmp/apt.log; exit 1; }
