@@ -5,16 +5,15 @@
 #include "platform/Sound.h"
 
 #include <canberra.h>
-#include <dlfcn.h>
 
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
 #include <set>
-#include <type_traits>
 
 #include "platform/DataFiles.h"
+#include "questions/RuntimeLibrary.h"
 
 namespace platform {
 
@@ -29,11 +28,12 @@ constexpr auto kLongestWait = std::chrono::seconds(10);
 void quietAlsa(const char*, int, const char*, int, const char*, ...) {}
 
 void silenceAlsa() {
-    void* lib = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
-    if (!lib) return;  // no ALSA on this machine: nothing to quieten
+    const questions::RuntimeLibrary alsa("libasound.so.2");
     using SetHandler = int (*)(void (*)(const char*, int, const char*, int, const char*, ...));
-    if (auto set = reinterpret_cast<SetHandler>(dlsym(lib, "snd_lib_error_set_handler"))) set(quietAlsa);
-    // The library stays loaded: the hook must outlive every later play.
+    SetHandler set = nullptr;
+    // No ALSA on this machine: nothing to quieten. The library stays loaded: the hook must
+    // outlive every later play.
+    if (alsa.Find(set, "snd_lib_error_set_handler")) set(quietAlsa);
 }
 
 // Ids of plays that have ended, reported from canberra's thread. Never destroyed: a late
@@ -73,24 +73,16 @@ struct Canberra {
 
 // Loads libcanberra and finds its functions; nullptr when it is not there or lacks one.
 const Canberra* loadCanberra() {
-    void* lib = dlopen("libcanberra.so.0", RTLD_NOW | RTLD_LOCAL);
-    if (!lib) return nullptr;
+    const questions::RuntimeLibrary lib("libcanberra.so.0");
     static Canberra ca;
-    bool complete = true;
-    auto find = [&](auto& fn, const char* name) {
-        fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(lib, name));
-        complete = complete && fn != nullptr;
-    };
-    find(ca.context_create, "ca_context_create");
-    find(ca.context_change_props, "ca_context_change_props");
-    find(ca.context_open, "ca_context_open");
-    find(ca.context_destroy, "ca_context_destroy");
-    find(ca.context_play_full, "ca_context_play_full");
-    find(ca.context_cancel, "ca_context_cancel");
-    find(ca.proplist_create, "ca_proplist_create");
-    find(ca.proplist_sets, "ca_proplist_sets");
-    find(ca.proplist_destroy, "ca_proplist_destroy");
-    // The library stays loaded: its threads may report a play while the program exits.
+    const bool complete =
+        lib.Find(ca.context_create, "ca_context_create") &
+        lib.Find(ca.context_change_props, "ca_context_change_props") &
+        lib.Find(ca.context_open, "ca_context_open") & lib.Find(ca.context_destroy, "ca_context_destroy") &
+        lib.Find(ca.context_play_full, "ca_context_play_full") &
+        lib.Find(ca.context_cancel, "ca_context_cancel") &
+        lib.Find(ca.proplist_create, "ca_proplist_create") & lib.Find(ca.proplist_sets, "ca_proplist_sets") &
+        lib.Find(ca.proplist_destroy, "ca_proplist_destroy");
     return complete ? &ca : nullptr;
 }
 

@@ -8,10 +8,9 @@
 // definitions it sees; a function not listed here fails the link and is added here.
 // Where the library cannot be loaded, opening a database fails with SQLITE_CANTOPEN and a
 // reason saying so; nothing else can be reached without an open database.
-#include <dlfcn.h>
 #include <sqlite3.h>
 
-#include <type_traits>
+#include "questions/RuntimeLibrary.h"
 
 namespace {
 
@@ -51,49 +50,31 @@ struct Api {
     decltype(&::sqlite3_column_double) column_double = nullptr;
 };
 
-// The library's functions, or nullptr when it (or any one function) is missing. Loaded once;
-// the library stays for the life of the process.
+// The library's functions, or nullptr when it (or any one function) is missing. Loaded once.
 const Api* load() {
-    void* lib = dlopen(kLibrary, RTLD_NOW | RTLD_LOCAL);
-    if (!lib) return nullptr;
+    const questions::RuntimeLibrary lib(kLibrary);
     static Api api;
-    bool complete = true;
-    auto find = [&](auto& fn, const char* name) {
-        // Looked up in the library itself, never in the program, whose own definitions are
-        // these forwarders.
-        fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(lib, name));
-        complete = complete && fn != nullptr;
-    };
-    find(api.open, "sqlite3_open");
-    find(api.open_v2, "sqlite3_open_v2");
-    find(api.close, "sqlite3_close");
-    find(api.close_v2, "sqlite3_close_v2");
-    find(api.exec, "sqlite3_exec");
-    find(api.errmsg, "sqlite3_errmsg");
-    find(api.errstr, "sqlite3_errstr");
-    find(api.errcode, "sqlite3_errcode");
-    find(api.system_errno, "sqlite3_system_errno");
-    find(api.extended_result_codes, "sqlite3_extended_result_codes");
-    find(api.busy_timeout, "sqlite3_busy_timeout");
-    find(api.get_autocommit, "sqlite3_get_autocommit");
-    find(api.db_readonly, "sqlite3_db_readonly");
-    find(api.last_insert_rowid, "sqlite3_last_insert_rowid");
-    find(api.prepare_v2, "sqlite3_prepare_v2");
-    find(api.prepare_v3, "sqlite3_prepare_v3");
-    find(api.step, "sqlite3_step");
-    find(api.reset, "sqlite3_reset");
-    find(api.finalize, "sqlite3_finalize");
-    find(api.clear_bindings, "sqlite3_clear_bindings");
-    find(api.bind_text, "sqlite3_bind_text");
-    find(api.bind_null, "sqlite3_bind_null");
-    find(api.bind_int64, "sqlite3_bind_int64");
-    find(api.bind_double, "sqlite3_bind_double");
-    find(api.column_count, "sqlite3_column_count");
-    find(api.column_type, "sqlite3_column_type");
-    find(api.column_text, "sqlite3_column_text");
-    find(api.column_bytes, "sqlite3_column_bytes");
-    find(api.column_int64, "sqlite3_column_int64");
-    find(api.column_double, "sqlite3_column_double");
+    const bool complete =
+        lib.Find(api.open, "sqlite3_open") & lib.Find(api.open_v2, "sqlite3_open_v2") &
+        lib.Find(api.close, "sqlite3_close") & lib.Find(api.close_v2, "sqlite3_close_v2") &
+        lib.Find(api.exec, "sqlite3_exec") & lib.Find(api.errmsg, "sqlite3_errmsg") &
+        lib.Find(api.errstr, "sqlite3_errstr") & lib.Find(api.errcode, "sqlite3_errcode") &
+        lib.Find(api.system_errno, "sqlite3_system_errno") &
+        lib.Find(api.extended_result_codes, "sqlite3_extended_result_codes") &
+        lib.Find(api.busy_timeout, "sqlite3_busy_timeout") &
+        lib.Find(api.get_autocommit, "sqlite3_get_autocommit") &
+        lib.Find(api.db_readonly, "sqlite3_db_readonly") &
+        lib.Find(api.last_insert_rowid, "sqlite3_last_insert_rowid") &
+        lib.Find(api.prepare_v2, "sqlite3_prepare_v2") & lib.Find(api.prepare_v3, "sqlite3_prepare_v3") &
+        lib.Find(api.step, "sqlite3_step") & lib.Find(api.reset, "sqlite3_reset") &
+        lib.Find(api.finalize, "sqlite3_finalize") & lib.Find(api.clear_bindings, "sqlite3_clear_bindings") &
+        lib.Find(api.bind_text, "sqlite3_bind_text") & lib.Find(api.bind_null, "sqlite3_bind_null") &
+        lib.Find(api.bind_int64, "sqlite3_bind_int64") & lib.Find(api.bind_double, "sqlite3_bind_double") &
+        lib.Find(api.column_count, "sqlite3_column_count") &
+        lib.Find(api.column_type, "sqlite3_column_type") & lib.Find(api.column_text, "sqlite3_column_text") &
+        lib.Find(api.column_bytes, "sqlite3_column_bytes") &
+        lib.Find(api.column_int64, "sqlite3_column_int64") &
+        lib.Find(api.column_double, "sqlite3_column_double");
     return complete ? &api : nullptr;
 }
 
