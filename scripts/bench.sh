@@ -156,9 +156,9 @@ if command -v Xvfb >/dev/null && command -v xdotool >/dev/null && command -v xdp
   starts=$("${session[@]}" bash -c '
     bin=$1 kip=$2 runs=$3
     ja() { env -u LC_ALL -u LC_MESSAGES -u LANGUAGE LANG=ja_JP.UTF-8 "$@"; }
-    for p in "$bin/barewindow" "$bin/textwindow" "$kip"; do "$bin/mapwatch" -- "$p" >/dev/null; done
+    for p in "$bin/barewindow" "$bin/textwindow" "$bin/fontwindow" "$kip"; do "$bin/mapwatch" -- "$p" >/dev/null; done
     for ((i = 0; i < runs; i++)); do
-      for p in "$bin/barewindow" "$bin/textwindow" "$kip"; do
+      for p in "$bin/barewindow" "$bin/textwindow" "$bin/fontwindow" "$kip"; do
         echo "$(basename "$p") $("$bin/mapwatch" -- "$p" | cut -d" " -f1)"
       done
       echo "kiptest-ja $(ja "$bin/mapwatch" -- "$kip" | cut -d" " -f1)"
@@ -167,6 +167,8 @@ if command -v Xvfb >/dev/null && command -v xdotool >/dev/null && command -v xdp
   row "start-up to window mapped" "$(start_of kiptest)" "$(start_of barewindow)" 1.2 ms
   row "start-up vs a window with one Japanese line" "$(start_of kiptest)" "$(start_of textwindow)" 1.05 ms
   row "  (that window vs the bare window)" "$(start_of textwindow)" "$(start_of barewindow)" "" ms
+  row "  (the main window's five fonts vs that window)" "$(start_of fontwindow)" "$(start_of textwindow)" "" ms
+  row "start-up vs a window with the main window's fonts" "$(start_of kiptest)" "$(start_of fontwindow)" "" ms
   row "start-up under LANG=ja_JP.UTF-8 vs C" "$(start_of kiptest-ja)" "$(start_of kiptest)" "" ms
 
   # Resident memory: the bare window once shown; the program with the 100 MB bank loaded
