@@ -4,9 +4,7 @@
 // to a good place works.
 #include <gtest/gtest.h>
 
-#include <signal.h>
 #include <sys/mount.h>
-#include <sys/resource.h>
 
 #include <filesystem>
 #include <map>
@@ -14,6 +12,7 @@
 #include <tuple>
 #include <vector>
 
+#include "support/Environment.h"
 #include "support/Lines.h"
 #include "support/WindowSetTest.h"
 
@@ -39,29 +38,6 @@ std::map<std::string, std::string> Snapshot(const std::string& dir) {
     }
     return out;
 }
-
-// While it lives, no file of this process may grow beyond `bytes`; a write past the limit
-// fails with EFBIG instead of killing the process. This works for root too.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &old_);
-        oldHandler_ = signal(SIGXFSZ, SIG_IGN);
-        rlimit small = old_;
-        small.rlim_cur = bytes;
-        ok_ = setrlimit(RLIMIT_FSIZE, &small) == 0;
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &old_);
-        signal(SIGXFSZ, oldHandler_);
-    }
-    bool ok() const { return ok_; }
-
-private:
-    rlimit old_{};
-    sighandler_t oldHandler_;
-    bool ok_ = false;
-};
 
 // What is being saved, and how.
 enum class Writer { QuestionFile, AnswerLog, QuestionLog };

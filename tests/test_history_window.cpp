@@ -13,6 +13,7 @@
 #include "questions/Fsrs.h"
 #include "questions/Review.h"
 #include "questions/StudyHistory.h"
+#include "test_history_support.h"
 #include "test_quiz_support.h"
 
 using namespace quiz;
@@ -31,25 +32,7 @@ void PlayRound(F miss) {
     }
 }
 
-THistoryForm& OpenHistory() {
-    Click(kiptestmain->gakushukiroku);
-    THistoryForm* w = kiptestmain->HistoryWindow();
-    if (!w) throw std::logic_error("the history window did not open");
-    // With a screen reader running, Qt tells the table's accessible interface that its rows
-    // were filled afresh, and the interface lets go of the cells it had handed out. Qt's
-    // offscreen platform runs none, so the test lets go of the interface itself.
-    if (QAccessibleInterface* table = QAccessible::queryAccessibleInterface(w->table_.Widget()))
-        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(table));
-    return *w;
-}
-
-// The table's cell, the header's text and a label's text as a screen reader reads them.
-std::string CellRead(THistoryForm& w, int row, int column) {
-    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(w.table_.Widget());
-    if (!table || !table->tableInterface()) return "<no table interface>";
-    QAccessibleInterface* cell = table->tableInterface()->cellAt(row, column);
-    return cell ? cell->text(QAccessible::Name).toStdString() : "<no cell>";
-}
+// The header's text and a label's text as a screen reader reads them.
 std::string HeaderRead(THistoryForm& w, int column) {
     QAccessibleInterface* table = QAccessible::queryAccessibleInterface(w.table_.Widget());
     return table && table->tableInterface() ? table->tableInterface()->columnDescription(column).toStdString()

@@ -3,9 +3,6 @@
 // kept for the next run; the weakest questions; a save that fails, or is cancelled while the
 // sheet is being made, leaves whatever file was at that name as it was; a file bigger than a
 // sheet holds is cut, and the dialog says so.
-#include <sys/resource.h>
-
-#include <signal.h>
 
 #include <QAccessible>
 #include <QApplication>
@@ -15,6 +12,7 @@
 #include <filesystem>
 
 #include "forms/WindowSet.h"
+#include "support/Environment.h"
 #include "support/Modal.h"
 #include "test_sheet_support.h"
 
@@ -163,28 +161,6 @@ TEST_F(SheetTest, TheWeakestQuestionsAreTheOnesMissed) {
     EXPECT_TRUE(Holds(text, "4. q"));
     EXPECT_TRUE(Holds(text, "/ 4"));
 }
-
-// While it lives, no file of this process may grow beyond `bytes` (a full disk, for root too).
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &old_);
-        oldHandler_ = signal(SIGXFSZ, SIG_IGN);
-        rlimit small = old_;
-        small.rlim_cur = bytes;
-        ok_ = setrlimit(RLIMIT_FSIZE, &small) == 0;
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &old_);
-        signal(SIGXFSZ, oldHandler_);
-    }
-    bool ok() const { return ok_; }
-
-private:
-    rlimit old_{};
-    sighandler_t oldHandler_;
-    bool ok_ = false;
-};
 
 TEST_F(SheetTest, ASaveThatFailsLeavesTheOldFileAndSaysWhy) {
     LoadLines(NumberedSet(20));

@@ -20,6 +20,7 @@
 #include "forms/History.h"
 #include "questions/StudyHistory.h"
 #include "support/HistoryQuery.h"
+#include "test_history_support.h"
 #include "test_quiz_support.h"
 
 using namespace quiz;
@@ -47,21 +48,6 @@ std::vector<int> FirstRound(const std::vector<int>& missAt) {
         return miss;
     });
     return missed;
-}
-
-THistoryForm& OpenHistory() {
-    Click(kiptestmain->gakushukiroku);
-    THistoryForm* w = kiptestmain->HistoryWindow();
-    if (!w) throw std::logic_error("the history window did not open");
-    return *w;
-}
-
-// The table's cell as a screen reader reads it.
-std::string CellRead(THistoryForm& w, int row, int column) {
-    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(w.table_.Widget());
-    if (!table || !table->tableInterface()) return "<no table interface>";
-    QAccessibleInterface* cell = table->tableInterface()->cellAt(row, column);
-    return cell ? cell->text(QAccessible::Name).toStdString() : "<no cell>";
 }
 
 class StudyHistoryTest : public WindowSetTest {};

@@ -30,30 +30,13 @@
 #include "questions/LineList.h"
 #include "questions/Review.h"
 #include "questions/StudyHistory.h"
+#include "support/Environment.h"
 #include "support/Files.h"
 #include "support/HistoryFixture.h"
 
 using namespace questions;
 
 namespace {
-
-// The local time zone for the life of the object.
-class TimeZone {
-public:
-    explicit TimeZone(const char* zone) {
-        if (const char* tz = std::getenv("TZ")) before_ = tz;
-        setenv("TZ", zone, 1);
-        tzset();
-    }
-    ~TimeZone() {
-        if (before_) setenv("TZ", before_->c_str(), 1);
-        else unsetenv("TZ");
-        tzset();
-    }
-
-private:
-    std::optional<std::string> before_;
-};
 
 // A connection of the test's own, reading what the store wrote.
 struct Db {

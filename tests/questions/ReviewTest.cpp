@@ -3,37 +3,17 @@
 // predictions, the forecast, the percents, and the order and size of a review round.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <ctime>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "questions/Fsrs.h"
 #include "questions/Review.h"
 #include "questions/StudyHistory.h"
+#include "support/Environment.h"
 
 using namespace questions;
 
 namespace {
-
-// The local time zone for the life of the object; the one before afterwards.
-class TimeZone {
-public:
-    explicit TimeZone(const char* zone) {
-        if (const char* tz = std::getenv("TZ")) before_ = tz;
-        setenv("TZ", zone, 1);
-        tzset();
-    }
-    ~TimeZone() {
-        if (before_) setenv("TZ", before_->c_str(), 1);
-        else unsetenv("TZ");
-        tzset();
-    }
-
-private:
-    std::optional<std::string> before_;
-};
 
 Schedule Known(double stability, int64_t lastDay) {
     Schedule s;
