@@ -16,9 +16,21 @@ namespace {
 // The usage error status of command-line tools (and of the shell's own built-ins).
 constexpr int kUsageError = 2;
 
-[[noreturn]] void usageError(const QCommandLineParser& parser, const QString& message) {
+// The usage names the executable as it was started, which Qt reads from its application
+// object. Parsing needs none, so one is made only on the way out with a usage: making it
+// (and its event dispatcher) costs a millisecond of every start-up for nothing.
+[[noreturn]] void usageError(const QCommandLineParser& parser, const QString& message, int argc,
+                             char** argv) {
+    int coreArgc = argc;
+    QCoreApplication core(coreArgc, argv);
     std::fprintf(stderr, "kiptest: %s\n\n%s", qPrintable(message), qPrintable(parser.helpText()));
     std::exit(kUsageError);
+}
+
+[[noreturn]] void showHelp(QCommandLineParser& parser, int argc, char** argv) {
+    int coreArgc = argc;
+    QCoreApplication core(coreArgc, argv);
+    parser.showHelp(0);
 }
 
 void describe(QCommandLineParser& parser) {
@@ -83,22 +95,18 @@ std::string nativeArgument(const QString& file, int argc, char** argv) {
 }  // namespace
 
 questions::FilePath ReadCommandLine(int argc, char** argv) {
-    // A core application object needs no display; it names the executable in the usage. It
-    // is gone before the program makes its own.
-    int coreArgc = argc;
-    QCoreApplication core(coreArgc, argv);
     QCommandLineParser parser;
     describe(parser);
     // parse() rather than process(): process() ends a usage error with status 1.
     QString qtError;
-    if (!parser.parse(withoutQtOptions(argc, argv, qtError))) usageError(parser, parser.errorText());
-    if (!qtError.isEmpty()) usageError(parser, qtError);
-    const bool help = parser.isSet(QStringLiteral("help"));
-    if (help) parser.showHelp(0);
+    if (!parser.parse(withoutQtOptions(argc, argv, qtError)))
+        usageError(parser, parser.errorText(), argc, argv);
+    if (!qtError.isEmpty()) usageError(parser, qtError, argc, argv);
+    if (parser.isSet(QStringLiteral("help"))) showHelp(parser, argc, argv);
     if (parser.isSet(QStringLiteral("version"))) parser.showVersion();
     const QStringList files = parser.positionalArguments();
     if (files.size() > 1)
-        usageError(parser, QStringLiteral("one question file at most, not %1").arg(files.size()));
+        usageError(parser, QStringLiteral("one question file at most, not %1").arg(files.size()), argc, argv);
     if (files.isEmpty()) return {};
     std::string native = nativeArgument(files.first(), argc, argv);
     // Named relative to where the program was started; the caption shows the whole path.
