@@ -16,10 +16,6 @@
 #include "platform/RealServices.h"
 #include "platform/Style.h"
 
-// The pictures are compiled into the platform library, and a static library's resource
-// object is linked in only when something refers to it.
-static void initResources() { Q_INIT_RESOURCE(resources); }
-
 namespace platform {
 
 namespace {
@@ -66,7 +62,6 @@ void reportInMessageBox(const Bytes& text) {
 void Application::Initialize(int& argc, char** argv) {
     auto& s = state();
     if (s.app) return;
-    ::initResources();
     // The menu bar belongs to the window's fixed layout: it is never handed to a desktop's
     // global menu. (Looking for one also costs a session-bus connection at start-up, and
     // where there is no bus, D-Bus forks a helper program to try to start one.)

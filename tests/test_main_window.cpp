@@ -1,4 +1,7 @@
 // The main window: its controls at creation, the simple commands and the quiz settings.
+#include <QAbstractButton>
+#include <QImage>
+#include <QLabel>
 #include <QWidget>
 
 #include "questions/Random.h"
@@ -97,6 +100,49 @@ TEST_F(MainWindowTest, ControlsStartAsDesigned) {
     EXPECT_EQ(m.GetBank()->Text(), "\r\n\r\n\r\n\r\n\r\n\r\n\r\n");  // seven empty lines
     EXPECT_EQ(m.GetCurrentLine(), 0);
     EXPECT_TRUE(m.GetBankFileName().empty());
+}
+
+// The pictures are compiled into the program as pixels: each one the windows show is the
+// PNG file it was made from, pixel for pixel, the hand cursor's too.
+TEST_F(MainWindowTest, PicturesAreThePngFilesTheyWereMadeFrom) {
+    const QString resources = QStringLiteral(KIPTEST_TEST_DATA "/../../resources/");
+    const auto png = [&](const char* file) {
+        const QImage image(resources + QString::fromLatin1(file), "PNG");
+        EXPECT_FALSE(image.isNull()) << file;
+        return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    };
+    const auto shown = [](const QPixmap& p) {
+        return p.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    };
+    const auto glyph = [&](platform::Control& c) {
+        return shown(static_cast<QAbstractButton*>(c.Widget())->icon().pixmap(16, 16));
+    };
+    struct Case {
+        const char* what;
+        QImage drawn;
+        const char* file;
+    } cases[] = {
+        {"main window icon", shown(kiptestmain->Window()->windowIcon().pixmap(32, 32)), "icons/kiptest.png"},
+        {"editor icon", shown(Form1->Window()->windowIcon().pixmap(32, 32)), "icons/kiptest.png"},
+        {"Start", glyph(kiptestmain->BitBtn3), "glyphs/start.png"},
+        {"Hint", glyph(kiptestmain->BitBtn4), "glyphs/hint.png"},
+        {"Load", glyph(kiptestmain->BitBtn1), "glyphs/load.png"},
+        {"Close", glyph(kiptestmain->BitBtn2), "glyphs/close.png"},
+        {"open", glyph(Form1->BitBtn2), "glyphs/open.png"},
+        {"save", glyph(Form1->BitBtn3), "glyphs/save.png"},
+        {"back", glyph(Form1->BitBtn8), "glyphs/back.png"},
+        {"forward", glyph(Form1->BitBtn4), "glyphs/forward.png"},
+        {"version window", shown(static_cast<QLabel*>(AboutBox->ProgramIcon.Widget())->pixmap()),
+         "icons/kiptest.png"},
+        {"hand cursor", shown(AboutBox->URLLabel1.Widget()->cursor().pixmap()), "cursors/HANDPOINT.png"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QImage expected = png(c.file);
+        ASSERT_FALSE(c.drawn.isNull());
+        EXPECT_EQ(c.drawn.size(), expected.size());
+        EXPECT_TRUE(c.drawn == expected) << "the picture differs from " << c.file;
+    }
 }
 
 TEST_F(MainWindowTest, CreationSeedsTheGeneratorWithTheClockTruncatedTo32Bits) {

@@ -16,7 +16,7 @@ echo "main window $MAIN at ${X},${Y} size ${WIDTH}x${HEIGHT}"
 [ "$HEIGHT" -gt 312 ] || { echo "unexpected height $HEIGHT" >&2; exit 1; }
 # What the program needs only later is not loaded before its window: the study history's
 # SQLite, the sound library, Qt's printing (and the program's module for it) and Qt's image
-# format plugins (the program's pictures are PNG).
+# format plugins (the program's pictures are compiled in as pixels).
 loaded=$(grep -oE 'libsqlite3[^ ]*|libcanberra[^ ]*|libQt6PrintSupport[^ ]*|kiptest-print[^ ]*|qt6/plugins/imageformats/[^ ]*' \
   "/proc/$APP_PID/maps" | sort -u || true)
 [ -z "$loaded" ] || { echo "loaded at start-up: $loaded" >&2; exit 1; }
