@@ -75,6 +75,7 @@ void Application::Initialize(int& argc, char** argv) {
     QFont f;
     f.setFamilies(QtFamilies(QString::fromUtf8("ＭＳ Ｐゴシック")));
     f.setPixelSize(12);
+    f.setStyleStrategy(kTextStrategy);
     QApplication::setFont(f);
     // Services installed before start-up (a test's scripted ones) stay.
     if (auto earlier = SetServices(MakeRealServices())) SetServices(std::move(earlier));

@@ -80,6 +80,7 @@ QFont ToQFont(const Font& f) {
     if (f.Height() > 0) q.setPixelSize(f.Height());
     q.setBold(f.Bold());
     q.setItalic(f.Italic());
+    q.setStyleStrategy(kTextStrategy);
     return q;
 }
 
