@@ -1,7 +1,5 @@
 #include "platform/SheetOutput.h"
 
-#include <dlfcn.h>
-
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
@@ -16,6 +14,7 @@
 #include "platform/PrintModule.h"
 #include "platform/QtText.h"
 #include "questions/Errors.h"
+#include "questions/RuntimeLibrary.h"
 
 namespace platform {
 
@@ -32,10 +31,7 @@ print::DialogFunction printDialog() {
     const QDir exeDir(QCoreApplication::applicationDirPath());
     for (const QString& dir : {exeDir.path(), exeDir.filePath(QStringLiteral(KIPTEST_MODULE_RELDIR))}) {
         const QByteArray path = QFile::encodeName(QDir(dir).filePath(QStringLiteral("libkiptest-print.so")));
-        void* module = dlopen(path.constData(), RTLD_NOW | RTLD_LOCAL);
-        if (!module) continue;
-        function = reinterpret_cast<print::DialogFunction>(dlsym(module, print::kDialogFunction));
-        if (function) break;
+        if (questions::RuntimeLibrary(path.constData()).Find(function, print::kDialogFunction)) break;
     }
     return function;
 }
