@@ -1,7 +1,8 @@
 #include "forms/Kipedit.h"
 
+#include <algorithm>
+
 #include "forms/FileCommands.h"
-#include "forms/UKipt112.h"
 #include "platform/Application.h"
 #include "platform/Errors.h"
 #include "platform/Services.h"
@@ -49,7 +50,13 @@ platform::Bytes withoutLineBreaks(const platform::Bytes& text) {
 }
 }  // namespace
 
-TForm1::TForm1() : platform::Form(design()) {
+TForm1::TForm1(forms::OpenDocument& document, const forms::QuizRound& round, StudyRecorder& history,
+               std::function<forms::RecentFiles*()> recent)
+    : platform::Form(design()),
+      document_(document),
+      round_(round),
+      history_(history),
+      recent_(std::move(recent)) {
     using platform::Color;
     setFont(Label1, 19, true, false, Color::Navy);
     setFont(Label2, 19, true, false, Color::Navy);
@@ -102,6 +109,15 @@ TForm1::TForm1() : platform::Form(design()) {
     BitBtn3.OnClick = [this] { BitBtn3Click(); };
     ComboBox1.OnChange = [this] { ComboBox1Change(); };
     ComboBox3.OnChange = [this] { ComboBox3Change(); };
+    guard_ = document_.AddGuard([this] { return SaveChangesFirst(); });
+    listener_ = document_.Listen([this](const questions::LineList& lines, forms::OpenDocument::Reader by) {
+        if (by == forms::OpenDocument::Reader::Quiz) ListLoaded(lines);
+    });
+}
+
+TForm1::~TForm1() {
+    document_.Remove(guard_);
+    document_.Remove(listener_);
 }
 
 void TForm1::FormCreate() {
@@ -116,11 +132,13 @@ void TForm1::FormCreate() {
 
 void TForm1::ShowEdit() {
     // The quiz's own list, not a copy: edits here are what the quiz draws from.
-    std::shared_ptr<questions::LineList> bank = kiptestmain ? kiptestmain->ShareBank() : nullptr;
+    std::shared_ptr<questions::LineList> bank = document_.Share();
     if (bank) {
         EditBank = std::move(bank);
-        EditLine = kiptestmain->GetCurrentLine();
-        EditFileName = kiptestmain->GetBankFileName();
+        // Where the quiz stands: a record's first line, or before any round the header's
+        // (the quiz's line is 0 then, which would put every header field a line too high).
+        EditLine = std::max(round_.CurrentLine, int32_t{1});
+        EditFileName = document_.File();
     }
     ShowRecord();
 }
@@ -213,11 +231,11 @@ void TForm1::BitBtn5Click() {
         const auto texts = GroupTexts();
         for (int32_t i = 0; i < 6; ++i) EditBank->Put(EditLine + i, texts[static_cast<size_t>(i)]);
         modified_ = true;
-        if (record && kiptestmain) {
-            kiptestmain->History().RecordChanged(EditFileName, oldQuestion, oldCorrect,
-                                                 EditBank->Get(EditLine + questions::kQuestionOffset),
-                                                 EditBank->Get(EditLine + questions::kCorrectOffset));
-            kiptestmain->History().TellProblems(this);
+        if (record) {
+            history_.RecordChanged(EditFileName, oldQuestion, oldCorrect,
+                                   EditBank->Get(EditLine + questions::kQuestionOffset),
+                                   EditBank->Get(EditLine + questions::kCorrectOffset));
+            history_.TellProblems(this);
         }
     }
     ShowRecord();
@@ -267,13 +285,18 @@ void TForm1::BitBtn10Click() {
 // ---- files ---------------------------------------------------------------------------------
 
 void TForm1::BitBtn2Click() {
-    if (!SaveChangesFirst()) return;
-    if (kiptestmain) OpenDialog1.InitialDir = kiptestmain->Recent().LastFolder();
+    // The quiz's own lines are replaced only when nothing holds them (this editor's unsaved
+    // edits among others); a list of the editor's own, only when its edits allow.
+    const bool shared = EditBank == document_.Share();
+    if (!(shared ? document_.MayReplace() : SaveChangesFirst())) return;
+    forms::RecentFiles* recent = recent_ ? recent_() : nullptr;
+    if (recent) OpenDialog1.InitialDir = recent->LastFolder();
     if (!OpenDialog1.Execute()) return;
     EditFileName = OpenDialog1.FileName;
-    const platform::Bytes notice = forms::ReadQuestionFile(*EditBank, EditFileName, *this,
-                                                           kiptestmain ? &kiptestmain->Recent() : nullptr);
+    const platform::Bytes notice = forms::ReadQuestionFile(*EditBank, EditFileName, *this, recent);
     modified_ = false;
+    // The quiz's lines now come from this file.
+    if (shared) document_.Loaded(*EditBank, EditFileName, forms::OpenDocument::Reader::Editor);
     SetCaption(sj("KipEdit ") + EditFileName.Shown());
 
     if (EditBank->Count() < questions::kHeaderLineCount) {

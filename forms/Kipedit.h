@@ -4,12 +4,23 @@
 #include <memory>
 #include <vector>
 
+#include <functional>
+
+#include "forms/OpenDocument.h"
+#include "forms/QuizRound.h"
+#include "forms/RecentFiles.h"
+#include "forms/StudyRecorder.h"
 #include "platform/Form.h"
 #include "questions/LineList.h"
 
 class TForm1 : public platform::Form {
 public:
-    TForm1();
+    // The editor works on the open document's lines, from where the quiz's round stands;
+    // the history follows the records it changes; the recent files (when there is a list)
+    // hear of the files it opens.
+    TForm1(forms::OpenDocument& document, const forms::QuizRound& round, StudyRecorder& history,
+           std::function<forms::RecentFiles*()> recent);
+    ~TForm1() override;
 
     void FormCreate();
     void ShowEdit();  // every hidden -> visible showing
@@ -71,11 +82,11 @@ public:
     // Whether an edit made here (a change, an addition, a clearing, a move, the header's
     // font and size) is not saved yet. Loading or saving the file settles it.
     bool Modified() const { return modified_; }
-    // Before the lines are lost (quitting, loading another file over them): when they hold
-    // unsaved edits, asks whether to save them first. True when the caller may go on (saved,
+    // Before the lines are lost (quitting, loading another file over them; the document asks
+    // it as a guard): when they hold unsaved edits, asks whether to save them first. True when the caller may go on (saved,
     // or the user chose not to); false when the user cancelled or the save failed (reported).
     bool SaveChangesFirst();
-    // The quiz has loaded a file into `list`: if that is the list edited here, nothing of it
+    // The quiz has loaded a file into `list` (the document tells it): if that is the list edited here, nothing of it
     // is unsaved any more.
     void ListLoaded(const questions::LineList& list);
 
@@ -104,6 +115,12 @@ private:
     platform::Bytes EditFontName;
     int32_t EditLine = 0;
     bool modified_ = false;
+    forms::OpenDocument& document_;
+    const forms::QuizRound& round_;
+    StudyRecorder& history_;
+    std::function<forms::RecentFiles*()> recent_;
+    int guard_ = 0;
+    int listener_ = 0;
 };
 
 extern TForm1* Form1;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <optional>
 
-#include "forms/UKipt112.h"
 #include "platform/Application.h"
 #include "platform/Progress.h"
 #include "platform/Services.h"
@@ -58,12 +57,16 @@ void tell(platform::Form& owner, const Bytes& text) {
 }
 }  // namespace
 
-TSheetForm::TSheetForm() : platform::Form(design()) {
+TSheetForm::TSheetForm(const forms::OpenDocument& document, const forms::QuizRound& round,
+                       StudyRecorder& history)
+    : platform::Form(design()), document_(document), round_(round), history_(history) {
     SetModal();
     SetClosesOnEscape();
     note_.SetAutoSize(false);
     note_.SetWordWrap(true);
     note_.SetShowAccelChar(false);
+    orderNote_.SetShowAccelChar(false);
+    orderNote_.font().SetColor(platform::Color::Red);
     saveDialog_.DefaultExt = "pdf";
     saveDialog_.Filter = sj("PDF (*.pdf)|*.pdf|すべて|*.*");
     SetTabOrder({&allRadio_, &roundRadio_, &weakestRadio_, &fileOrderRadio_, &turnedRadio_, &keyCheck_,
@@ -76,17 +79,16 @@ TSheetForm::TSheetForm() : platform::Form(design()) {
     pdfButton_.OnClick = [this] { PdfClick(); };
 }
 
-void TSheetForm::ShowFor(Tkiptestmain& quiz) {
-    quiz_ = &quiz;
-    const StudyRecorder& history = quiz.History();
-    weakestRadio_.SetEnabled(history.HasFile() && history.KnownMisses());
-    roundRadio_.SetCaption(sj("出題数 ") + DecimalText(quiz.GetQuestionsPerRound()) + sj(" 問(&N)"));
+void TSheetForm::ShowNow() {
+    weakestRadio_.SetEnabled(history_.HasFile() && history_.KnownMisses());
+    roundRadio_.SetCaption(sj("出題数 ") + DecimalText(round_.QuestionsPerRound) + sj(" 問(&N)"));
     const int chosen = platform::ReadSettingNumber(kQuestionsKey, 0);
     platform::RadioButton& questions = chosen == 1                              ? roundRadio_
                                        : chosen == 2 && weakestRadio_.Enabled() ? weakestRadio_
                                                                                 : allRadio_;
     questions.SetChecked(true);
-    (platform::ReadSetting(kTurnedKey, false) ? turnedRadio_ : fileOrderRadio_).SetChecked(true);
+    // Turned unless the user chose otherwise: in the file's order every answer would be ア.
+    (platform::ReadSetting(kTurnedKey, true) ? turnedRadio_ : fileOrderRadio_).SetChecked(true);
     keyCheck_.SetChecked(platform::ReadSetting(kKeyKey, true));
     hintsCheck_.SetChecked(platform::ReadSetting(kHintsKey, false));
     Refresh();
@@ -116,13 +118,13 @@ void TSheetForm::ChoiceMade() {
 
 void TSheetForm::Refresh() {
     const questions::SheetOptions o = Options();
-    const int32_t records = questions::RecordCount(quiz_->GetBank()->Count());
+    const int32_t records = questions::RecordCount(document_.Lines()->Count());
     // The weakest are counted only when they are what the sheet holds: ranking a big file's
     // questions asks the history about every one of them.
-    const int32_t perRound = quiz_->GetQuestionsPerRound();
+    const int32_t perRound = round_.QuestionsPerRound;
     const int32_t asked =
         o.questions == SheetQuestions::Weakest
-            ? static_cast<int32_t>(quiz_->History().WeakestRecords(*quiz_->GetBank(), perRound).size())
+            ? static_cast<int32_t>(history_.WeakestRecords(*document_.Lines(), perRound).size())
             : questions::SheetSize(o.questions, std::max(records, 0), perRound);
     Bytes text;
     if (asked == 0) {
@@ -135,25 +137,26 @@ void TSheetForm::Refresh() {
                DecimalText(questions::kSheetLimit) + sj(" 問までです。");
     }
     note_.SetCaption(text);
+    orderNote_.SetVisible(o.choices == questions::SheetChoices::AsInFile);
     printButton_.SetEnabled(asked > 0);
     pdfButton_.SetEnabled(asked > 0);
 }
 
 questions::QuestionSheet TSheetForm::MakeSheet() {
     const questions::SheetOptions o = Options();
-    questions::LineList& bank = *quiz_->GetBank();
-    const int32_t perRound = quiz_->GetQuestionsPerRound();
+    const questions::LineList& bank = *document_.Lines();
+    const int32_t perRound = round_.QuestionsPerRound;
     std::vector<questions::SheetRecord> records = o.questions == SheetQuestions::Weakest
-                                                      ? quiz_->History().WeakestRecords(bank, perRound)
+                                                      ? history_.WeakestRecords(bank, perRound)
                                                       : questions::SheetRecords(bank);
-    quiz_->History().TellProblems(this);
+    history_.TellProblems(this);
     return questions::MakeQuestionSheet(bank, records, o, perRound, questions::ProgramRandom());
 }
 
 void TSheetForm::PdfClick() {
     const questions::QuestionSheet sheet = MakeSheet();
     if (sheet.questions.empty()) return tell(*this, sj("用紙に載せる問題がありません。"));
-    saveDialog_.FileName = suggestedName(quiz_->GetBankFileName());
+    saveDialog_.FileName = suggestedName(document_.File());
     if (!saveDialog_.Execute()) return;
     std::string pdf;
     platform::SheetReport report;

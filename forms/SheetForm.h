@@ -2,17 +2,20 @@
 // The question sheet dialog (ファイル → 問題用紙を印刷): which questions go on the sheet and in
 // which order their choices stand, whether the answer key and the hints go with them; then
 // the sheet printed, or saved as a PDF file. The choices are kept for the next time.
+#include "forms/OpenDocument.h"
+#include "forms/QuizRound.h"
+#include "forms/StudyRecorder.h"
 #include "platform/Form.h"
 #include "questions/QuestionSheet.h"
 
-class Tkiptestmain;
-
 class TSheetForm : public platform::Form {
 public:
-    TSheetForm();
+    // The sheet is made of the open document's lines, as many as the round sets, or the
+    // weakest of them by the history.
+    TSheetForm(const forms::OpenDocument& document, const forms::QuizRound& round, StudyRecorder& history);
 
-    // Shows the dialog for the file the quiz holds now.
-    void ShowFor(Tkiptestmain& quiz);
+    // Shows the dialog for the file open now.
+    void ShowNow();
     void PrintClick();
     void PdfClick();
 
@@ -21,7 +24,10 @@ public:
     platform::RadioButton roundRadio_{questionsBox_, 12, 38, 320, 20, platform::sj("出題数(&N)")};
     platform::RadioButton weakestRadio_{questionsBox_, 12, 58, 320, 20, platform::sj("苦手な問題(&W)")};
     platform::GroupBox choicesBox_{*this, 8, 98, 344, 64, platform::sj("選択肢")};
-    platform::RadioButton fileOrderRadio_{choicesBox_, 12, 18, 320, 20, platform::sj("ファイルの順(&F)")};
+    platform::RadioButton fileOrderRadio_{choicesBox_, 12, 18, 120, 20, platform::sj("ファイルの順(&F)")};
+    // Shown beside the file's order: the correct answer is every record's first choice.
+    platform::Label orderNote_{choicesBox_, 136, 21,
+                               200,         16,  platform::sj("（正解はすべて「ア」になります）")};
     platform::RadioButton turnedRadio_{choicesBox_, 12, 38, 320, 20, platform::sj("並べ替える(&R)")};
     platform::CheckBox keyCheck_{*this, 16, 170, 330, 20, platform::sj("解答を付ける(&K)")};
     platform::CheckBox hintsCheck_{*this, 16, 192, 330, 20, platform::sj("ヒントを付ける(&H)")};
@@ -41,5 +47,7 @@ private:
     void ChoiceMade();
     void Refresh();
 
-    Tkiptestmain* quiz_ = nullptr;
+    const forms::OpenDocument& document_;
+    const forms::QuizRound& round_;
+    StudyRecorder& history_;
 };

@@ -10,6 +10,7 @@
 #include "platform/Services.h"
 #include "platform/Settings.h"
 #include "questions/Cp932.h"
+#include "questions/DueRecords.h"
 
 using platform::sj;
 using questions::HistoryError;
@@ -133,6 +134,11 @@ void StudyRecorder::FileLoaded(const questions::FilePath& file, const std::strin
     title_ = questions::cp932ToUtf8(title);
     RoundEnds();
     kind_ = questions::RoundKind::Normal;
+}
+
+void StudyRecorder::FollowFile(const questions::FilePath& file, const questions::LineList& lines) {
+    if (file.empty() || questions::AbsoluteFileName(file.Native()) == file_) return;
+    FileLoaded(file, lines.Count() > 0 ? lines.Get(questions::kTitleLine) : std::string());
 }
 
 void StudyRecorder::RoundBegins(questions::RoundKind kind) {

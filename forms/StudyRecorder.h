@@ -39,6 +39,9 @@ public:
 
     // A file was loaded (its lines already read): what follows is recorded under it.
     void FileLoaded(const questions::FilePath& file, const std::string& title);
+    // The answers to come are to `lines`, read from `file`: when that is not the file the
+    // history records under, it is loaded now (nothing when `file` is empty).
+    void FollowFile(const questions::FilePath& file, const questions::LineList& lines);
     bool HasFile() const { return !file_.empty(); }
     const std::string& File() const { return file_; }
     const std::string& Title() const { return title_; }

@@ -1,7 +1,5 @@
 #include "forms/Unit1.h"
 
-#include "forms/UKipt112.h"
-
 using platform::Color;
 using platform::sj;
 
@@ -26,7 +24,8 @@ void setFont(platform::Control& c, int heightPx, bool bold, Color color) {
 }
 }  // namespace
 
-TAboutBox::TAboutBox() : platform::Form(design()) {
+TAboutBox::TAboutBox(std::function<void()> showMain)
+    : platform::Form(design()), showMain_(std::move(showMain)) {
     SetClosesOnEscape();
     setFont(ProductName, 19, true, Color::Navy);
     setFont(Version, 16, true, Color::Purple);
@@ -44,5 +43,5 @@ TAboutBox::TAboutBox() : platform::Form(design()) {
 
 void TAboutBox::OKButtonClick() {
     Hide();
-    kiptestmain->Show();
+    showMain_();
 }

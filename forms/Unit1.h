@@ -1,11 +1,14 @@
 #pragma once
 // The version window.
+#include <functional>
+
 #include "controls/URLLabel.h"
 #include "platform/Form.h"
 
 class TAboutBox : public platform::Form {
 public:
-    TAboutBox();
+    // `showMain` brings the main window to the front, as OK does after hiding this one.
+    explicit TAboutBox(std::function<void()> showMain);
 
     void OKButtonClick();
 
@@ -18,6 +21,9 @@ public:
         Panel1, 16, 80, 221, 26, platform::sj("ご意見・質問・要望等は、下記 ｕｒｌ まで  クリックしてね。")};
     platform::Button OKButton{*this, 106, 155, 71, 24, platform::sj("OK")};
     TURLLabel URLLabel1{Panel1, 13, 112, 244, 13, platform::Bytes()};
+
+private:
+    std::function<void()> showMain_;
 };
 
 extern TAboutBox* AboutBox;

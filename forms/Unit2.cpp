@@ -1,6 +1,5 @@
 #include "forms/Unit2.h"
 
-#include "forms/UKipt112.h"
 #include "platform/Services.h"
 #include "questions/LineList.h"
 #include "questions/SafeFile.h"
@@ -35,7 +34,8 @@ void logStyle(platform::Memo& log) {
 }
 }  // namespace
 
-TForm2::TForm2() : platform::Form(design()) {
+TForm2::TForm2(const forms::QuizRound& round) : platform::Form(design()), round_(round) {
+    SetClosesOnEscape();
     figureFont(Label2);
     figureFont(Label3);
     figureFont(Label4);
@@ -54,18 +54,39 @@ TForm2::TForm2() : platform::Form(design()) {
 }
 
 void TForm2::FormCreate() {
-    if (kiptestmain) {
-        Label2.SetCaption(questions::DecimalText(kiptestmain->GetCorrectPercent()));
-        Label3.SetCaption(questions::DecimalText(kiptestmain->GetAnsweredCount()));
-    }
+    Label2.SetCaption(questions::DecimalText(round_.CorrectPercent));
+    Label3.SetCaption(questions::DecimalText(round_.AnsweredCount));
     Label4.SetCaption(platform::services().ShortDate());
+    // The window comes up as a round ends, often on the key that answered its last question:
+    // that key, held or pressed again at once, answers nothing here and is no name.
+    Edit1.RefuseKeysFor("1234", 1000);
 }
 
 void TForm2::BtnInsertClick() {
     // The captions as they stand: the figures of the last showing.
-    const platform::Bytes title = kiptestmain ? kiptestmain->K.Caption() : platform::Bytes();
+    const platform::Bytes& title = round_.Title;
     Memo2.AppendLine(Edit1.Text() + "  " + Label2.Caption() + "%  " + Label3.Caption() + "  " +
                      Label4.Caption() + " " + title);
+}
+
+void TForm2::AppendEntry(const forms::LogEntry& e) {
+    using Verdict = forms::LogEntry::Verdict;
+    Memo2.AppendLine(e.number + (e.verdict == Verdict::Correct ? " " : ". ") + e.question);
+    Memo2.AppendLine("    " + e.choices[0] + "   " + e.choices[1] + "   " + e.choices[2] + "   " +
+                     e.choices[3]);
+    switch (e.verdict) {
+    case Verdict::Correct:
+        Memo1.AppendLine(e.number + ". " + sj("  ○  ") + e.correct);
+        break;
+    case Verdict::Wrong:
+        Memo1.AppendLine(e.number + ". " + sj("  ×  ") + e.chosen + " -> " + e.correct);
+        break;
+    case Verdict::TimeOut:
+        Memo1.AppendLine(e.number + ". " + sj("  △   -> ") + e.correct);
+        break;
+    }
+    Memo1.AppendLine("    " + e.hint);
+    Memo2.AppendLine(" ");
 }
 
 void TForm2::BtnWriteClick() { SaveLog(Memo1, "kotae.txt"); }

@@ -1,15 +1,21 @@
 #pragma once
 // The result window: the two logs, the round's figures and score lines.
+#include "forms/LogEntry.h"
+#include "forms/QuizRound.h"
 #include "platform/Form.h"
 
 class TForm2 : public platform::Form {
 public:
-    TForm2();
+    // Shows the figures of `round` and, in its score lines, the round's title.
+    explicit TForm2(const forms::QuizRound& round);
 
     void FormCreate();  // creation, and every hidden -> visible showing
     void BtnInsertClick();
     void BtnWriteClick();
     void BitBtn2Click();
+    // A judged question into the two logs: the answer log's verdict and hint, the question
+    // log's question and choices.
+    void AppendEntry(const forms::LogEntry& entry);
 
     platform::Memo Memo1{*this, 8, 8, 242, 240};
     platform::Memo Memo2{*this, 261, 8, 314, 241};
@@ -27,6 +33,8 @@ public:
 
 private:
     void SaveLog(const platform::Memo& log, const char* defaultName);
+
+    const forms::QuizRound& round_;
 };
 
 extern TForm2* Form2;

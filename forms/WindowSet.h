@@ -1,11 +1,14 @@
 #pragma once
-// The program's four windows, created once in order: main, version, result, editor.
+// The program's windows, created once in order: main, version, result, editor; the history
+// and question sheet windows when first asked for. The window set owns what they share (the
+// open document, the round, the study history) and wires them: a window that opens another
+// does it through what the window set hands it.
+
 namespace forms {
 
 // Sets the application title and creates the windows (the main window shown).
 void CreateWindowSet();
-// Destroys them, in reverse order. The question list is shared by the main window and the
-// editor, so it goes with the last of them, whichever order they go in.
+// Destroys them, in reverse order, and then what they shared.
 void DestroyWindowSet();
 
 }  // namespace forms

@@ -160,4 +160,16 @@ void Form::SetClosesOnEscape() {
     QObject::connect(escape, &QShortcut::activated, window_, [this] { Close(); });
 }
 
+void Form::AddPlainKey(char key, std::function<void()> action) {
+    // As a button's plain key (Buttons.cpp): the upper-case character, on the main keys and
+    // the keypad; a text field with the focus takes the character first.
+    const int code = key >= 'a' && key <= 'z' ? key - 'a' + 'A' : key;
+    for (const QKeyCombination combination :
+         {QKeyCombination(Qt::Key(code)), QKeyCombination(Qt::KeypadModifier, Qt::Key(code))}) {
+        auto* shortcut = new QShortcut(QKeySequence(combination), window_);
+        shortcut->setContext(Qt::WindowShortcut);
+        QObject::connect(shortcut, &QShortcut::activated, window_, [action] { Guarded(action); });
+    }
+}
+
 }  // namespace platform

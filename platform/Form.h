@@ -65,6 +65,9 @@ public:
     // Escape closes the window, as the user closing it does (for windows that only show
     // something: the history, the version window).
     void SetClosesOnEscape();
+    // A plain key (a digit or a letter, no modifier) that runs `action` while the window is
+    // active, through the handler guard.
+    void AddPlainKey(char key, std::function<void()> action);
     // While the window is shown, the program's other windows take no input (a dialog that
     // works on what they hold). Call before Show.
     void SetModal();

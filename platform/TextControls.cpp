@@ -1,6 +1,8 @@
 #include "platform/TextControls.h"
 
+#include <QElapsedTimer>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPalette>
 #include <QPlainTextEdit>
@@ -15,6 +17,27 @@
 namespace platform {
 
 // ---- one-line text -----------------------------------------------------------------------
+
+class Edit::KeyGate : public QObject {
+public:
+    explicit KeyGate(QObject* field) : QObject(field) { field->installEventFilter(this); }
+    void Close(const std::string& keys, int milliseconds) {
+        keys_ = QString::fromLatin1(keys.data(), static_cast<qsizetype>(keys.size()));
+        milliseconds_ = milliseconds;
+        since_.start();
+    }
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() != QEvent::KeyPress || !since_.isValid() || since_.elapsed() >= milliseconds_)
+            return false;
+        const QString text = static_cast<QKeyEvent*>(e)->text();
+        return text.size() == 1 && keys_.contains(text);
+    }
+
+private:
+    QString keys_;
+    qint64 milliseconds_ = 0;
+    QElapsedTimer since_;
+};
 
 Edit::Edit(Container& parent, int left, int top, int width, int height, const Bytes& text)
     : ControlOf(parent, left, top, width, height) {
@@ -32,6 +55,11 @@ Edit::Edit(Container& parent, int left, int top, int width, int height, const By
 Bytes Edit::Text() const {
     const QString now = widget()->text();
     return now == QStringView(shown_) ? text_ : FromQ(now);
+}
+
+void Edit::RefuseKeysFor(const std::string& keys, int milliseconds) {
+    if (!gate_) gate_ = new KeyGate(widget());
+    gate_->Close(keys, milliseconds);
 }
 
 void Edit::SetText(const Bytes& text) {

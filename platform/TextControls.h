@@ -20,8 +20,14 @@ public:
     // Runs after each change of the text that the program did not make: typing, pasting,
     // an assistive tool.
     std::function<void()> OnChange;
+    // From now on, for `milliseconds`, a key press of one of the characters of `keys` (on the
+    // main keys or the keypad) types nothing: keys meant for another window, pressed as this
+    // one came up, are not typed into it.
+    void RefuseKeysFor(const std::string& keys, int milliseconds);
 
 private:
+    class KeyGate;
+    KeyGate* gate_ = nullptr;  // the field's child, made when first needed
     Bytes text_;
     std::u16string shown_;  // what the field showed right after text_ was set
     bool updating_ = false;

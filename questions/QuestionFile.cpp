@@ -62,4 +62,20 @@ void ConvertSevenLineRecords(LineList& list, int32_t& p) {
     list.Delete(p);
 }
 
+std::vector<std::string> QuestionLines(std::string_view question) {
+    std::vector<std::string> lines;
+    size_t start = 0, i = 0;
+    while (i < question.size()) {
+        const auto c = static_cast<unsigned char>(question[i]);
+        if (c == '/') {
+            lines.emplace_back(question.substr(start, i - start));
+            start = ++i;
+        } else {
+            i += isLeadByte(c) ? 2 : 1;
+        }
+    }
+    lines.emplace_back(question.substr(start));
+    return lines;
+}
+
 }  // namespace questions

@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "questions/LineList.h"
 
@@ -74,5 +76,10 @@ int32_t TimeLimitFromValue(int32_t value);
 // `p` is the caller's position variable: it is updated as the deletion goes on, so that
 // after an EListError it holds the failed position.
 void ConvertSevenLineRecords(LineList& list, int32_t& p);
+
+// A question line as the quiz shows it: every "/" that is a character of its own ends a line.
+// A lead byte takes the next byte with it, so a slash right after one belongs to that
+// character and does not split.
+std::vector<std::string> QuestionLines(std::string_view question);
 
 }  // namespace questions

@@ -14,9 +14,6 @@
 
 namespace questions {
 
-class HistoryStore;
-class LineList;
-
 // A share (0 to 1) in whole percent, rounded down as RatePercent rounds.
 int32_t PercentDown(double share);
 
@@ -70,10 +67,5 @@ struct DueRecord {
 void SortForReview(std::vector<DueRecord>& due, int64_t today);
 // Today's review round: `due` sorted for review, cut to `perRound` (0 or less: all of them).
 std::vector<DueRecord> ReviewRound(std::vector<DueRecord> due, int64_t today, int32_t perRound);
-
-// The records of `lines` (a question file's, CP932) whose question the store has due on or
-// before `lastDay`, in file order. A question the file holds twice is due in both records.
-// HistoryError when the store fails.
-std::vector<DueRecord> DueRecords(const LineList& lines, HistoryStore& store, int64_t lastDay);
 
 }  // namespace questions

@@ -25,6 +25,7 @@
 #include <tuple>
 #include <vector>
 
+#include "questions/DueRecords.h"
 #include "questions/Fsrs.h"
 #include "questions/HistoryStore.h"
 #include "questions/LineList.h"
