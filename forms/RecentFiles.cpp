@@ -13,17 +13,11 @@ namespace forms {
 namespace {
 constexpr const char* kKey = "recentFiles";
 
-// What the entry shows: its place as the accelerator, then the file's name, its "&" doubled
-// so that it stays a character.
-platform::Bytes caption(size_t index, const FilePath& path) {
+// The file's name, as the file system holds it.
+std::string fileName(const FilePath& path) {
     const std::string& native = path.Native();
-    const std::string name =
-        FilePath::FromNative(
-            native.substr(native.rfind('/') == std::string::npos ? 0 : native.rfind('/') + 1))
-            .Shown();
-    platform::Bytes text = "&" + std::to_string(index + 1) + " ";
-    for (const char c : name) text += c == '&' ? std::string("&&") : std::string(1, c);
-    return text;
+    const size_t slash = native.rfind('/');
+    return slash == std::string::npos ? native : native.substr(slash + 1);
 }
 }  // namespace
 
@@ -94,8 +88,8 @@ void RecentFiles::ShowItems() {
         platform::MenuItem& item = *items_[i];
         item.SetVisible(i < files_.size());
         if (i >= files_.size()) continue;
-        item.SetCaption(caption(i, files_[i]));
-        item.SetHint(files_[i].Shown());
+        // Its place as the accelerator, then the file's name as the file dialog shows it.
+        item.SetFileCaption("&" + std::to_string(i + 1) + " ", fileName(files_[i]), files_[i].Native());
     }
     separator_->SetVisible(!files_.empty());
     clear_->SetEnabled(!files_.empty());

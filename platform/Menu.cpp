@@ -74,6 +74,18 @@ void MenuItem::SetHint(const Bytes& hint) {
     action_->setToolTip(ToQ(hint));
 }
 
+void MenuItem::SetFileCaption(const Bytes& prefix, const std::string& name, const std::string& path) {
+    const auto shown = [](const std::string& native) {
+        return QString::fromUtf8(native.data(), static_cast<qsizetype>(native.size()))
+            .replace(QChar::ReplacementCharacter, QLatin1Char('?'));
+    };
+    const QString doubled = shown(name).replace(QLatin1Char('&'), QStringLiteral("&&"));
+    caption_ = prefix + FromQ(doubled);
+    hint_ = FromQ(shown(path));
+    action_->setText(ToQ(prefix) + doubled);
+    action_->setToolTip(shown(path));
+}
+
 void MenuItem::Click() {
     // Qt toggles a checkable action by itself; the check mark is the handler's business.
     if (action_->isCheckable()) action_->setChecked(checked_);

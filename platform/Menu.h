@@ -39,6 +39,10 @@ public:
     void SetVisible(bool on);
     const Bytes& Hint() const { return hint_; }
     void SetHint(const Bytes& hint);  // the tooltip
+    // A caption and tooltip that name a file as the file system holds its name (characters
+    // Shift-JIS lacks included, a byte that is no character as "?"), the caption after
+    // `prefix`, with every "&" of the name doubled. Caption() and Hint() give them in Shift-JIS.
+    void SetFileCaption(const Bytes& prefix, const std::string& name, const std::string& path);
 
     std::function<void()> OnClick;
     void Click();  // as the user choosing it

@@ -97,12 +97,12 @@ INSTANTIATE_TEST_SUITE_P(Groups, EditorNavigationTest,
                                            NavCase{"EmptySetNextStaysOnHeader", 0, "N", 1, "0"},
                                            NavCase{"EmptySetPreviousStaysOnHeader", 0, "P", 1, "0"},
                                            NavCase{"EmptySetLastIsHeader", 0, "L", 1, "0"},
-                                           NavCase{"PreviousFromLineZeroGoesToLast", -1, "P", 1, "0"}),
+                                           NavCase{"PreviousBeforeAnyLoadStaysOnHeader", -1, "P", 1, "0"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(EditorTest, ShownBeforeAnyLoadShowsLineZeroOfTheEmptySet) {
+TEST_F(EditorTest, ShownBeforeAnyLoadShowsTheHeaderOfTheEmptySet) {
     Form1->Show();
-    EXPECT_EQ(Form1->GetEditLine(), 0);
+    EXPECT_EQ(Form1->GetEditLine(), 1);
     EXPECT_EQ(Form1->Label1.Caption(), "0");
     EXPECT_EQ(Form1->Label2.Caption(), "0");
     EXPECT_EQ(FieldNames(), HeaderNames());

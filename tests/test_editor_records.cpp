@@ -11,7 +11,7 @@ namespace {
 
 struct AddCase {
     const char* name;
-    int records;  // -1: shown before any load, at line 0 of the empty set
+    int records;  // -1: shown before any load, on the header of the empty set
     const char* keys;
     int editLine;
     const char* group;
@@ -47,8 +47,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(AddCase{"OnHeaderBecomesRecordZero", 1, "", 7, "1", "2",
                               Concat({SetLines(0), kAbcdef, {"0.0", "0.1", "0.2", "0.3", "0.4", "0.5"}})},
                       AddCase{"OnLastRecordAppends", 1, "L", 13, "2", "2", Concat({SetLines(1), kAbcdef})},
-                      AddCase{"AtLineZeroInsertsBeforeLineSix", -1, "", 6, "0", "1",
-                              Concat({Lines(6, ""), kAbcdef, {""}})}),
+                      AddCase{"BeforeAnyLoadBecomesRecordZero", -1, "", 7, "1", "1",
+                              Concat({Lines(7, ""), kAbcdef})}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EditorTest, AddAgainGoesBehindTheRecordJustAdded) {
@@ -132,7 +132,7 @@ TEST_F(EditorTest, QuestionWithSlashIsShownAsStored) {
 
 struct ClearCase {
     const char* name;
-    int records;  // -1: shown before any load (line 0)
+    int records;  // -1: shown before any load (on the header)
     const char* keys;
     bool headerNames;
 };
@@ -156,7 +156,7 @@ TEST_P(EditorClearTest, EmptiesTheSixFieldsAndNamesThem) {
 INSTANTIATE_TEST_SUITE_P(Positions, EditorClearTest,
                          ::testing::Values(ClearCase{"OnHeaderUsesRecordNames", 1, "", false},
                                            ClearCase{"OnRecord", 1, "N", false},
-                                           ClearCase{"AtLineZeroUsesHeaderNames", -1, "", true}),
+                                           ClearCase{"BeforeAnyLoadAsOnHeader", -1, "", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct MoveCase {

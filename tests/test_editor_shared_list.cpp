@@ -15,7 +15,7 @@ TEST_F(EditorTest, ShownBeforeAnyLoadEditsTheQuizsOwnList) {
     TypeGroup(kAbcdef);
     Click(Form1->BitBtn6);
     EXPECT_EQ(kiptestmain->GetBank()->Count(), 13);
-    EXPECT_EQ(kiptestmain->GetBank()->Get(6), "a");
+    EXPECT_EQ(kiptestmain->GetBank()->Get(7), "a") << "the first record, after the whole header";
 }
 
 TEST_F(EditorTest, EachShowingTakesOverTheQuizsPositionAndFileName) {
@@ -41,7 +41,8 @@ TEST_F(EditorTest, EachShowingTakesOverTheQuizsPositionAndFileName) {
     EXPECT_FALSE(Form1->Visible());
     Form1->Show();
     EXPECT_EQ(Form1->GetEditLine(), 7);
-    EXPECT_EQ(Form1->GetEditFileName().Native(), quizFile);
+    // The lines it takes over are the file the editor opened, and are named after it.
+    EXPECT_EQ(Form1->GetEditFileName().Native(), editorFile);
     EXPECT_EQ(Form1->Edit2.Text(), "0.0");
     EXPECT_EQ(Form1->Label2.Caption(), "3");
     EXPECT_EQ(kiptestmain->GetBank(), Form1->GetEditBank());
@@ -74,7 +75,7 @@ TEST_F(EditorTest, KeepsTheListItTookOverWhenTheQuizMakesANewOne) {
     Click(Form1->BitBtn1);  // hidden; the next showing takes over the quiz's new list
     Click(kiptestmain->N3);
     EXPECT_EQ(Form1->GetEditBank(), kiptestmain->GetBank());
-    EXPECT_EQ(Form1->GetEditLine(), 0);
+    EXPECT_EQ(Form1->GetEditLine(), 1) << "the header of the new, empty list";
     EXPECT_EQ(Fields(), Lines(7, ""));
     EXPECT_EQ(Form1->Label2.Caption(), "0");
 }

@@ -68,9 +68,14 @@ constexpr double kMarginPt = 15 / 25.4 * 72 - 0.5;
 TEST_F(SheetTest, WholeFileGivesTitleQuestionsChoicesAndKeyInOrder) {
     LoadLines(ScienceSet());
     TSheetForm& w = OpenSheetDialog();
-    ASSERT_TRUE(w.allRadio_.Checked() && w.fileOrderRadio_.Checked() && w.keyCheck_.Checked() &&
+    ASSERT_TRUE(w.allRadio_.Checked() && w.turnedRadio_.Checked() && w.keyCheck_.Checked() &&
                 !w.hintsCheck_.Checked())
         << "the choices on first use";
+    EXPECT_FALSE(w.orderNote_.Visible());
+    // In the file's order every correct answer is ア, and the dialog says so.
+    Click(w.fileOrderRadio_);
+    EXPECT_TRUE(w.orderNote_.Visible());
+    EXPECT_EQ(w.orderNote_.Caption(), S("（正解はすべて「ア」になります）"));
     // A name as the file system has it, with characters Shift-JIS lacks.
     const std::string dir = TempDir();
     const std::string pdf = dir + "/理科〜テスト😀.pdf";
@@ -151,7 +156,9 @@ TEST_F(SheetTest, NoQuestionIsSplitAcrossPagesAndEveryPageIsNumbered) {
     }
     LoadLines(FileLines(Header{}, records));
     const std::string pdf = TempDir() + "/many.pdf";
-    SavePdf(OpenSheetDialog(), pdf);
+    TSheetForm& w = OpenSheetDialog();
+    Click(w.fileOrderRadio_);
+    SavePdf(w, pdf);
     const std::vector<std::string> pages = PdfPages(pdf);
     ASSERT_GE(pages.size(), 3u);
     const std::string count = std::to_string(pages.size());
@@ -219,6 +226,7 @@ TEST_F(SheetTest, ARoundsSheetIsTheRoundTheQuizThenPlays) {
 TEST_F(SheetTest, HintsWithoutTheKey) {
     LoadLines(ScienceSet());
     TSheetForm& w = OpenSheetDialog();
+    Click(w.fileOrderRadio_);
     Click(w.hintsCheck_);
     Click(w.keyCheck_);
     const std::string pdf = TempDir() + "/hints.pdf";
@@ -235,6 +243,7 @@ TEST_F(SheetTest, HintsWithoutTheKey) {
 TEST_F(SheetTest, PrintedThroughTheSystemsPrintDialog) {
     LoadLines(ScienceSet());
     TSheetForm& w = OpenSheetDialog();
+    Click(w.fileOrderRadio_);
     const std::string printed = TempDir() + "/printed.pdf";
     // The print dialog as a user fills it in: the printer this machine has (printing to a
     // file), the file's name typed into its field, Return.
