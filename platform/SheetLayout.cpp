@@ -4,6 +4,7 @@
 #include <QFontMetricsF>
 #include <QPagedPaintDevice>
 #include <QPainter>
+#include <QTextBoundaryFinder>
 #include <QTextLayout>
 #include <algorithm>
 #include <memory>
@@ -14,6 +15,27 @@
 namespace platform {
 
 namespace {
+
+// A character with marks over it is one cluster, which a line never breaks. A long run of
+// marks (a question of nothing but ﾞ, say) would make a cluster wider than the column: such a
+// run is broken, by a zero-width space, into clusters a line can hold.
+QString Breakable(const QString& text) {
+    constexpr qsizetype kLongest = 32;  // longer than any emoji sequence
+    QTextBoundaryFinder clusters(QTextBoundaryFinder::Grapheme, text);
+    QString out;
+    qsizetype from = 0;
+    for (qsizetype to = clusters.toNextBoundary(); to != -1; to = clusters.toNextBoundary()) {
+        for (qsizetype at = from; at < to;) {
+            qsizetype end = std::min(at + kLongest, to);
+            if (end < to && text[end].isLowSurrogate()) ++end;  // a character stays whole
+            if (at > from) out += QChar(0x200B);
+            out += QStringView(text).mid(at, end - at);
+            at = end;
+        }
+        from = to;
+    }
+    return out;
+}
 
 // Sizes in points: the question a little over a book's body text, the rest around it.
 constexpr qreal kTitlePt = 16;
@@ -121,7 +143,7 @@ private:
     void paragraph(Block& b, const QString& text, const QFont& font, qreal x, qreal width, qreal spaceBefore,
                    const QString& label = QString(), const QFont* labelFont = nullptr,
                    qreal labelX = 0) const {
-        auto layout = std::make_unique<QTextLayout>(text, font, &device_);
+        auto layout = std::make_unique<QTextLayout>(Breakable(text), font, &device_);
         QTextOption option;
         option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
         layout->setTextOption(option);
