@@ -8,6 +8,7 @@
 // model's reference implementation, so that the states agree with it to the last decimal it
 // keeps. Days are whole local calendar days, counted from 1970-01-01; which day a moment
 // falls on is the caller's business (it needs the time zone).
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -16,6 +17,14 @@
 #include "questions/Verdict.h"
 
 namespace questions {
+
+// The model's 21 weights, w0 .. w20 as FSRS-6 numbers them.
+inline constexpr int kWeightCount = 21;
+using Weights = std::array<double, kWeightCount>;
+// The published defaults: the weights the schedules are folded with.
+inline constexpr Weights kDefaultWeights = {0.212,  1.2931, 2.3065, 8.2956, 6.4133, 0.8334, 3.0194,
+                                            0.001,  1.8722, 0.1666, 0.796,  1.4835, 0.0614, 0.2629,
+                                            1.6483, 0.6014, 1.8729, 0.5425, 0.0912, 0.0658, 0.1542};
 
 // The model's ratings; Easy (4) is never given.
 enum class Grade { Again = 1, Hard = 2, Good = 3 };
