@@ -310,6 +310,10 @@ FitResult Fit(const std::vector<FitHistory>& histories, const Weights& start,
             if (progress && !progress(step, total)) return {start, false};
         }
     }
+    // On few or odd answers the descent can end where the start weights did better: those
+    // are kept then, so a fit never predicts the answers it was fitted to worse.
+    const Weights from = WithinBounds(start);
+    if (!(Evaluate(w, histories).logLoss < Evaluate(from, histories).logLoss)) return {from, true};
     return {w, true};
 }
 

@@ -86,7 +86,8 @@ struct FitResult {
     Weights weights{};
     bool finished = false;  // false: cancelled, and `weights` are the start weights
 };
-// Fits the weights from `start` (brought within bounds). `progress` (if any) is told the
+// Fits the weights from `start` (brought within bounds); weights that do not lower the log
+// loss on these answers are not returned, the start weights are. `progress` (if any) is told the
 // steps done of the total after each one, and cancels the fit by returning false. With no
 // checking answers there is nothing to fit: the start weights come back, finished.
 FitResult Fit(const std::vector<FitHistory>& histories, const Weights& start,
