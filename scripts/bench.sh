@@ -249,6 +249,14 @@ row "review round's set of all due (All)" "$(bench_ms "$rv" ReviewSet/0/iteratio
 row "upgrade of version 1, 1M answers" "$r_up" 5000 1 ms
 row "  (upgrade vs reading every answer once)" "$r_up" "$(bench_ms "$rv" ReadAnswers/iterations:1/repeats:3)" "" ms
 
+# Fitting the memory model's weights to 100,000 answers against its budget of 10 s, beside
+# one evaluation of a set of weights on the same answers.
+echo "memory model fit benchmark" >&2
+"$bin/fit_bench" --benchmark_out="$work/fit.csv" --benchmark_out_format=csv >&2
+fit_ms=$(bench_ms "$work/fit.csv" FitWeights/iterations:1/repeats:3)
+row "fit of the weights, 100k answers" "$fit_ms" 10000 1 ms
+row "  (fit vs one evaluation)" "$fit_ms" "$(bench_ms "$work/fit.csv" EvaluateWeights/iterations:5/repeats:3)" "" ms
+
 # ---- Table -----------------------------------------------------------------------------------
 
 echo
