@@ -4,8 +4,7 @@
 
 using platform::sj;
 
-namespace {
-platform::FormDesign design() {
+platform::FormDesign MainWindowDesign::Design() {
     platform::FormDesign d;
     d.caption = sj("楓舎フリーウェア");
     d.left = 92;
@@ -20,12 +19,13 @@ platform::FormDesign design() {
     return d;
 }
 
+namespace {
 void setFont(platform::Control& c, int heightPx, bool bold, platform::Color color) {
     c.font().SetStyle(heightPx, bold, c.font().Italic(), color);
 }
 }  // namespace
 
-MainWindowDesign::MainWindowDesign() : platform::Form(design()) {
+MainWindowDesign::MainWindowDesign(platform::Form& form) : form_(form) {
     using platform::Color;
 
     setFont(Memo1, 24, true, Color::Red);
@@ -74,7 +74,7 @@ MainWindowDesign::MainWindowDesign() : platform::Form(design()) {
     OpenDialog1.Filter = sj("問題ﾌｧｲﾙ (*.kqb)|*.kqb|問題ﾌｧｲﾙ (*.dat)|*.dat|CSV (*.csv)|*.csv|すべて|*.*");
     gotokiroku.SetChecked(true);
 
-    SetTabOrder({&Btn1, &Btn2, &Btn3, &Btn4, &BitBtn3, &BitBtn4});
+    form_.SetTabOrder({&Btn1, &Btn2, &Btn3, &Btn4, &BitBtn3, &BitBtn4});
     // The keys 1 to 4 answer with the buttons they number, as Alt with them does; H asks for
     // the hint as the Hint button does.
     Btn1.AddPlainKey('1');

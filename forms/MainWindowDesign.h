@@ -1,15 +1,23 @@
 #pragma once
-// The main window as designed: its controls, where they stand and how they look. The quiz's
-// handlers are the window's own (UKipt112.h); this is what they act on.
+// The main window's controls as designed: where they stand, how they look and which handler
+// each calls. Not a window of its own: the main window (UKipt112.h) is the form they stand
+// on, and has the handlers.
 #include <cstdint>
 
 #include "forms/LogEntry.h"
 #include "platform/Form.h"
 
-class MainWindowDesign : public platform::Form {
+class MainWindowDesign {
 public:
-    MainWindowDesign();
-    ~MainWindowDesign() override = default;
+    // The form's own design (caption, place, size, border, font), for the window to be made
+    // with before its controls.
+    static platform::FormDesign Design();
+    // The controls on `form`, which is the window itself: it is made first, and they go
+    // before it.
+    explicit MainWindowDesign(platform::Form& form);
+    virtual ~MainWindowDesign() = default;
+    MainWindowDesign(const MainWindowDesign&) = delete;
+    MainWindowDesign& operator=(const MainWindowDesign&) = delete;
 
     // The handlers the controls call, by the names of the window that has them.
     virtual void BitBtn1Click() = 0;
@@ -59,8 +67,12 @@ public:
     void ShowFinalScore(int32_t percent, const platform::Bytes& answered, const platform::Bytes& correct,
                         bool allMended);
 
+private:
+    platform::Form& form_;
+
+public:
     // Containers and the menu come before what they hold.
-    platform::MainMenu MainMenu1{*this};
+    platform::MainMenu MainMenu1{form_};
     platform::MenuItem MFile{MainMenu1, platform::sj("ファイル(&F)")};
     platform::MenuItem Load{MFile, platform::sj("&Load")};
     platform::MenuItem saikin{MFile, platform::sj("最近使ったファイル(&U)"), platform::MenuItem::Submenu{}};
@@ -89,29 +101,29 @@ public:
     platform::MenuItem zenkiroku{H1, platform::sj("全問記録")};
     platform::MenuItem K{MainMenu1, platform::sj("KipKipTest"), platform::MenuItem::Plain{}};
 
-    platform::Bevel Bevel1{*this, 417, 1, 84, 309};
-    platform::Panel Panel1{*this, 5, 0, 409, 113, platform::BevelCut::Raised, platform::BevelCut::Lowered};
+    platform::Bevel Bevel1{form_, 417, 1, 84, 309};
+    platform::Panel Panel1{form_, 5, 0, 409, 113, platform::BevelCut::Raised, platform::BevelCut::Lowered};
     platform::Memo Memo1{Panel1, 7, 5, 395, 103};
-    platform::Button Btn1{*this, 5, 117, 408, 39, platform::sj("&1")};
-    platform::Button Btn2{*this, 5, 158, 408, 39, platform::sj("&2")};
-    platform::Button Btn3{*this, 5, 199, 408, 39, platform::sj("&3")};
-    platform::Button Btn4{*this, 5, 240, 408, 39, platform::sj("&4")};
-    platform::Label Label2{*this, 459, 10, 24, 13, platform::sj("/   "), platform::Alignment::Right};
-    platform::Label Label4{*this, 440, 30, 43, 13, platform::sj("出題数"), platform::Alignment::Right};
-    platform::Label Label6{*this, 440, 51, 43, 13, platform::sj("問題数"), platform::Alignment::Right};
-    platform::Label Label3{*this, 440, 71, 43, 13, platform::sj("正解率"), platform::Alignment::Right};
-    platform::Label Label8{*this, 446, 100, 37, 16, platform::sj("Time"), platform::Alignment::Right};
-    platform::Label Label5{*this, 421, 128, 35, 16, platform::sj("判定")};
-    platform::BitBtn BitBtn3{*this,  421, 157, 77, 29, platform::sj("&Start"), platform::BitBtnKind::Custom,
+    platform::Button Btn1{form_, 5, 117, 408, 39, platform::sj("&1")};
+    platform::Button Btn2{form_, 5, 158, 408, 39, platform::sj("&2")};
+    platform::Button Btn3{form_, 5, 199, 408, 39, platform::sj("&3")};
+    platform::Button Btn4{form_, 5, 240, 408, 39, platform::sj("&4")};
+    platform::Label Label2{form_, 459, 10, 24, 13, platform::sj("/   "), platform::Alignment::Right};
+    platform::Label Label4{form_, 440, 30, 43, 13, platform::sj("出題数"), platform::Alignment::Right};
+    platform::Label Label6{form_, 440, 51, 43, 13, platform::sj("問題数"), platform::Alignment::Right};
+    platform::Label Label3{form_, 440, 71, 43, 13, platform::sj("正解率"), platform::Alignment::Right};
+    platform::Label Label8{form_, 446, 100, 37, 16, platform::sj("Time"), platform::Alignment::Right};
+    platform::Label Label5{form_, 421, 128, 35, 16, platform::sj("判定")};
+    platform::BitBtn BitBtn3{form_,  421, 157, 77, 29, platform::sj("&Start"), platform::BitBtnKind::Custom,
                              "start"};
-    platform::BitBtn BitBtn4{*this, 421, 188, 77, 29, platform::sj("Hint"), platform::BitBtnKind::Custom,
+    platform::BitBtn BitBtn4{form_, 421, 188, 77, 29, platform::sj("Hint"), platform::BitBtnKind::Custom,
                              "hint"};
-    platform::BitBtn BitBtn1{*this, 421, 219, 77, 29, platform::sj("&Load"), platform::BitBtnKind::Custom,
+    platform::BitBtn BitBtn1{form_, 421, 219, 77, 29, platform::sj("&Load"), platform::BitBtnKind::Custom,
                              "load"};
-    platform::BitBtn BitBtn2{*this,  421, 250, 77, 29, platform::sj("&Close"), platform::BitBtnKind::Close,
+    platform::BitBtn BitBtn2{form_,  421, 250, 77, 29, platform::sj("&Close"), platform::BitBtnKind::Close,
                              "close"};
-    platform::Label Label1{*this, 423, 290, 72, 12, platform::sj("************")};
-    platform::Label Label7{*this, 14, 289, 73, 13, platform::sj("KipKipTEST ")};
-    platform::Timer Timer1{*this, 1000};
-    platform::OpenDialog OpenDialog1{*this};
+    platform::Label Label1{form_, 423, 290, 72, 12, platform::sj("************")};
+    platform::Label Label7{form_, 14, 289, 73, 13, platform::sj("KipKipTEST ")};
+    platform::Timer Timer1{form_, 1000};
+    platform::OpenDialog OpenDialog1{form_};
 };

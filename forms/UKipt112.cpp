@@ -14,7 +14,12 @@ static const std::string kCorrectLabel = "KipKipTEST -->  ";
 
 Tkiptestmain::Tkiptestmain(forms::OpenDocument& document, forms::QuizRound& round, StudyRecorder& history,
                            QuizLinks links)
-    : document_(document), round_(round), history_(history), links_(std::move(links)) {
+    : platform::Form(MainWindowDesign::Design()),
+      MainWindowDesign(static_cast<platform::Form&>(*this)),
+      document_(document),
+      round_(round),
+      history_(history),
+      links_(std::move(links)) {
     OfferMistakes();
     kirokuwonokosu.SetChecked(history_.Recording());
     OfferWeakest();
@@ -161,7 +166,7 @@ void Tkiptestmain::N2Click() {
     OfferWeakest();
 }
 
-// ---- drawing and showing a question -------------------------------------------------------
+// ---- a question: shown, answered, timed out, its hint and pause ---------------------------
 
 void Tkiptestmain::ShowQuestion() {
     Memo1.font().SetColor(platform::Color::Black);
@@ -184,8 +189,6 @@ void Tkiptestmain::ShowQuestion() {
     Timer1.SetEnabled(true);
     history_.QuestionShown();
 }
-
-// ---- answering, time limit, hint and pause ------------------------------------------------
 
 void Tkiptestmain::Btn1Click() { AnswerClick(Btn1); }
 void Tkiptestmain::Btn2Click() { AnswerClick(Btn2); }
@@ -338,8 +341,7 @@ void Tkiptestmain::NewRound() {
     K.SetCaption(round_.Title);
     SetAnswersEnabled(true);
     round_.RoundOver = 0;
-    // A round of the last round's misses answers the file they came from; any other round
-    // the file the lines come from now.
+    // A round of the last round's misses keeps their file; any other answers the lines' file.
     if (round_.Mistakes.Kind() != questions::RoundKind::Mistakes)
         history_.FollowFile(document_.File(), *document_.Lines());
     history_.RoundBegins(round_.Mistakes.Kind());
@@ -369,8 +371,6 @@ void Tkiptestmain::StartReplay() {
 
 void Tkiptestmain::OfferMistakes() { offers_.OfferMistakes(); }
 void Tkiptestmain::OfferWeakest() { offers_.Offer(); }
-
-// ---- the study history --------------------------------------------------------------------
 
 void Tkiptestmain::nigateClick() { StartHistoryRound(nigate, questions::RoundKind::Weakest); }
 void Tkiptestmain::kyounofukushuClick() { StartHistoryRound(kyounofukushu, questions::RoundKind::Review); }

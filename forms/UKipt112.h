@@ -30,7 +30,7 @@ struct QuizLinks {
     std::function<TSheetForm*()> sheetWindow;
 };
 
-class Tkiptestmain : public MainWindowDesign {
+class Tkiptestmain : public platform::Form, public MainWindowDesign {
 public:
     Tkiptestmain(forms::OpenDocument& document, forms::QuizRound& round, StudyRecorder& history,
                  QuizLinks links);

@@ -50,11 +50,9 @@ files=$(find questions platform controls forms app tests bench fuzz -type f \
           \( -name '*.h' -o -name '*.cpp' -o -name '*.inc' \) | sort)
 production=$(grep -E '^(questions|platform|controls|forms|app)/' <<<"$files" || true)
 # The windows' headers: a header of forms/ declaring a class derived from platform::Form,
-# directly or through other classes of forms/ ("W header"); and for a window derived from
-# another, the pair of their headers ("B header base-header"): a window's header may include
-# the header of the window it is built on (its design).
+# directly or through other classes of forms/.
 # shellcheck disable=SC2046
-window_lines=$(awk '
+windows=$(awk '
   FNR == 1 { head = "" }
   head == "" && /^[[:space:]]*(class|struct)[[:space:]]+[A-Za-z_]/ { head = " " }
   head != "" {
@@ -71,7 +69,6 @@ window_lines=$(awk '
         sub(/^::/, "", base); if (base != "platform::Form") sub(/.*::/, "", base)
         n++; class[n] = name; from[n] = base; header[n] = FILENAME
       }
-      declared[name] = FILENAME
     }
     head = ""
   }
@@ -82,14 +79,8 @@ window_lines=$(awk '
       for (i = 1; i <= n; i++)
         if ((from[i] in window) && !(class[i] in window)) { window[class[i]] = 1; more = 1 }
     } while (more)
-    for (i = 1; i <= n; i++) {
-      if (!(class[i] in window)) continue
-      print "W", header[i]
-      if ((from[i] in declared) && declared[from[i]] != header[i]) print "B", header[i], declared[from[i]]
-    }
+    for (i = 1; i <= n; i++) if (class[i] in window) print header[i]
   }' $(grep -E '^forms/.*\.h$' <<<"$files" || true) </dev/null | sort -u)
-windows=$(awk '$1 == "W" { print $2 }' <<<"$window_lines")
-bases=$(awk '$1 == "B" { print $2 " " $3 }' <<<"$window_lines")
 edges=$(mktemp)
 unit_edges=$(mktemp)
 trap 'rm -f "$edges" "$unit_edges"' EXIT
@@ -98,14 +89,12 @@ trap 'rm -f "$edges" "$unit_edges"' EXIT
 # between distinct units of the five layers into $unit_edges.
 # shellcheck disable=SC2086
 problems=$(grep -H -n -E '^[[:space:]]*#[[:space:]]*include' $files |
-  awk -v files="$files" -v windows="$windows" -v bases="$bases" -v edges="$edges" -v unit_edges="$unit_edges" '
+  awk -v files="$files" -v windows="$windows" -v edges="$edges" -v unit_edges="$unit_edges" '
   BEGIN {
     n = split(files, list, "\n")
     for (i = 1; i <= n; i++) exists[list[i]] = 1
     n = split(windows, list, "\n")
     for (i = 1; i <= n; i++) window[list[i]] = 1
-    n = split(bases, list, "\n")
-    for (i = 1; i <= n; i++) base[list[i]] = 1
     rank["questions"] = 0; rank["platform"] = 1; rank["controls"] = 2; rank["forms"] = 3; rank["app"] = 4
   }
   function dir(path) { return (path ~ /\//) ? substr(path, 1, match(path, /\/[^\/]*$/) - 1) : "." }
@@ -140,7 +129,7 @@ problems=$(grep -H -n -E '^[[:space:]]*#[[:space:]]*include' $files |
       printf "%s:%s: includes %s, from %s/, a layer above %s/\n", file, line, target, top(target), top(file)
     # app/ and the folders above it may include a window; below them only the window set does.
     if ((target in window) && level(file) < rank["app"] && file != unit(target) ".cpp" &&
-        file != "forms/WindowSet.cpp" && !((file " " target) in base))
+        file != "forms/WindowSet.cpp")
       printf "%s:%s: includes %s, a window'"'"'s header, outside the window set\n", file, line, target
     if (dir(file) != dir(target)) print dir(file), dir(target) > edges
     if (level(file) < 5 && level(target) < 5 && unit(file) != unit(target))

@@ -11,7 +11,7 @@
 
 #include "questions/FsrsFit.h"
 #include "questions/FsrsModel.h"
-#include "questions/Random.h"
+#include "support/SimulatedAnswers.h"
 
 using namespace questions;
 
@@ -19,40 +19,10 @@ namespace {
 
 constexpr int64_t kDay = 20455;  // 2026-01-02
 
-// Weights well away from the defaults, within the bounds: a learner whose first answers last
-// longer, who forgets along a steeper curve and gains less from each recall.
-constexpr Weights kTruth = {0.5, 2.0, 5.0, 8.2956, 5.5, 1.2,    2.0, 0.05, 1.4, 0.3, 1.2,
-                            1.8, 0.1, 0.4, 1.2,    0.4, 1.8729, 0.8, 0.3,  0.2, 0.35};
+constexpr const Weights& kTruth = kSimulatedLearner;
 
-// Answers as a learner with `truth` would give them: reviews after a share of the stability
-// between 0.2 and 3 (recall from about 0.98 to 0.78 on the curve of kTruth), some the same
-// day, recalled with the model's chance; recalled answers are Hard one time in five.
 std::vector<FitHistory> Simulate(const Weights& truth, int questions, int answers, uint32_t seed) {
-    Random random;
-    random.Seed(seed);
-    auto uniform = [&] { return random.Next() / 2147483648.0; };
-    const Model<double> model(truth);
-    std::vector<FitHistory> out;
-    for (int q = 0; q < questions; ++q) {
-        const double u = uniform();
-        Grade grade = u < 0.3 ? Grade::Again : u < 0.45 ? Grade::Hard : Grade::Good;
-        int64_t day = kDay + q % 50;
-        ModelState<double> state = model.Initial(grade);
-        FitHistory h{{day, grade}};
-        for (int a = 1; a < answers; ++a) {
-            const double days =
-                uniform() < 0.15
-                    ? 0
-                    : std::min(3650.0, std::max(1.0, std::round(state.stability * (0.2 + 2.8 * uniform()))));
-            const bool recalled = uniform() < (days == 0 ? 0.85 : model.Recall(state.stability, days));
-            grade = !recalled ? Grade::Again : uniform() < 0.2 ? Grade::Hard : Grade::Good;
-            day += static_cast<int64_t>(days);
-            h.push_back({day, grade});
-            state = model.Next(state, days, grade);
-        }
-        out.push_back(std::move(h));
-    }
-    return out;
+    return SimulateAnswers(truth, questions, answers, seed, kDay, 50);
 }
 
 void ExpectWithinBounds(const Weights& w) {
